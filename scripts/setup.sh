@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, whatever Kalven needs to build, test and run that is not there yet.
+set -euo pipefail
+paquets=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
+         libgmock-dev libbenchmark-dev fonts-dejavu-core fontconfig xvfb xauth openbox xdotool
+         x11-utils imagemagick)
+manquants=()
+for p in "${paquets[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
+done
+if [ ${#manquants[@]} -gt 0 ]; then
+    echo "Installation : ${manquants[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+fi
