@@ -1,0 +1,41 @@
+// The drawing surface of the globe view: a user coordinate system (origin top left, x right,
+// y down) in which every pass draws. One implementation paints a QImage, another records calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kalven {
+
+struct Couleur {
+    int r = 0, g = 0, b = 0;
+    friend bool operator==(const Couleur&, const Couleur&) = default;
+};
+
+class Surface {
+public:
+    virtual ~Surface() = default;
+
+    // Extent of the surface in user units (scale width and scale height).
+    virtual double LargeurEchelle() const = 0;
+    virtual double HauteurEchelle() const = 0;
+    virtual void DefinirEchelle(double largeur, double hauteur) = 0;
+
+    // Clears the whole surface to its background colour.
+    virtual void Effacer() = 0;
+    virtual void EpaisseurTrait(int pixels) = 0;
+
+    virtual void Segment(double x1, double y1, double x2, double y2, Couleur couleur) = 0;
+    // A circle of radius `rayon` user units; filled with `remplissage` when `plein`, else a ring.
+    virtual void Cercle(double x, double y, double rayon, Couleur contour, Couleur remplissage,
+                        bool plein) = 0;
+    virtual void Point(double x, double y, Couleur couleur) = 0;
+
+    // Font for the texts that follow; the size is in points of the screen, whatever the zoom.
+    // `gras` is the one attribute that tells body labels (on) from place labels (off).
+    virtual void Police(std::string_view nom, double points, bool gras) = 0;
+    // Text (UTF-8) with its top-left corner at (x, y).
+    virtual void Texte(double x, double y, std::string_view texte, Couleur couleur) = 0;
+};
+
+} // namespace kalven
