@@ -1,0 +1,26 @@
+// The three transforms that place a point relative to the observer, who stands at the centre of
+// the globe view (Phi, Lambda; Lambda west positive).
+#pragma once
+
+#include "astro/ephemerides.h"
+
+namespace kalven {
+
+struct Distance {
+    double AngleHoraire = 0;  // degrees, [-180, 180)
+    double DistZenithale = 0; // degrees, [0, 180]
+};
+
+// Hour angle, zenith distance and azimuth of the current object (Alpha hours, Delta degrees)
+// at the place; also gives the sidereal time of the instant and the local sidereal angle.
+void CoordonneesHorizontales(ObjetCourant& objet, double Phi, double Lambda, double TempsSideral0,
+                             double HeureDecimale, double& TempsSideral, double& AngleSideral);
+
+// Angular distance from the centre of the view of a point of the Earth given by its latitude
+// (Delta) and its west longitude divided by 15 (Alpha). The caller plots and lists it.
+Distance DistanceAuCentre(double Alpha, double Delta, double Phi, double Lambda);
+
+// The same for a point given by its hour angle from the centre, in hours (Alpha), and Delta.
+Distance DistanceAuCentreHoraire(double Alpha, double Delta, double Phi);
+
+} // namespace kalven
