@@ -15,9 +15,10 @@ namespace kalven {
 // What a frame reads from the window's controls.
 struct Controles {
     std::string Texte1, Texte2, Texte3, Texte4, Texte5; // day, month, year, hour, minute (UT)
-    int DefilementV1 = 10;  // zoom value, 1 to 800; Grs = value / 10
-    int DefilementV3 = -43; // latitude bar; Phi = - value
-    int DefilementH1 = 0;   // longitude bar; Lambda = - value
+    // The window's scroll bars hold whole numbers; the command line may give any value.
+    double DefilementV1 = 10;  // zoom value, 1 to 800; Grs = value / 10
+    double DefilementV3 = -43; // latitude bar; Phi = - value
+    double DefilementH1 = 0;   // longitude bar; Lambda = - value
     int DefilementH2 = 0;   // horizontal offset of the globe centre
     int DefilementV2 = 0;   // vertical offset of the globe centre
     bool Coche12 = false;   // "Parallaxe"
