@@ -1,0 +1,65 @@
+// The ephemeris list line of each body.
+#include "astro/ligneephem.h"
+
+#include "astro/format.h"
+
+namespace kalven {
+
+double AngleHoraireGreenwich(double TempsSideral, double Alpha) {
+    double gha = 15 * TempsSideral - 15 * Alpha;
+    if (gha >= 360) gha -= 360;
+    if (gha < 0) gha += 360;
+    // West longitudes run from -180 to 180: half a turn and more is counted eastward.
+    if (gha >= 180) gha -= 360;
+    return gha;
+}
+
+std::string LigneEphemeride(const Astre& astre, double Azimut, double DistZen, double Alpha,
+                            double Delta, double AngleGreenwich, bool ecartCourt) {
+    std::string ligne;
+    ligne.reserve(64);
+    ligne += astre.Cle;
+    ligne += ' ';
+    ligne += FormatNombre(Azimut, " 000.0°");
+    ligne += ecartCourt ? std::string_view("  ") : astre.Ecart;
+    ligne += FormatNombre(90 - DistZen, " 00.0°");
+    ligne += " : ";
+    ligne += FormatNombre(Alpha, astre.FormatAscension);
+    ligne += ' ';
+    ligne += FormatNombre(Delta, " 00.0 °");
+    ligne += ' ';
+    ligne += FormatNombre(AngleGreenwich, " 000.0 °");
+    return ligne;
+}
+
+std::string LigneEphemeride(const Astre& astre, const Ephemerides& ephem, bool ecartCourt) {
+    const double alpha = ephem.*astre.Alpha;
+    return LigneEphemeride(astre, ephem.*astre.Azimut, ephem.*astre.DistZen, alpha,
+                           ephem.*astre.Delta, AngleHoraireGreenwich(ephem.TempsSideral, alpha),
+                           ecartCourt);
+}
+
+std::array<std::string, 7> LignesListe2(const Ephemerides& ephem) {
+    std::array<std::string, 7> lignes;
+    for (size_t i = 0; i < Astres.size(); ++i)
+        lignes[i] = LigneEphemeride(Astres[i], ephem);
+    return lignes;
+}
+
+std::string_view CleLigne(std::string_view ligne) {
+    return ligne.substr(0, 3);
+}
+
+double AngleGreenwichLigne(std::string_view ligne) {
+    // Walk back over nine characters: a continuation byte of UTF-8 (10xxxxxx) belongs to the
+    // character that starts before it.
+    size_t debut = ligne.size();
+    for (int caracteres = 0; caracteres < 9 && debut > 0; ++caracteres) {
+        --debut;
+        while (debut > 0 && (static_cast<unsigned char>(ligne[debut]) & 0xC0) == 0x80)
+            --debut;
+    }
+    return Val(ligne.substr(debut));
+}
+
+} // namespace kalven

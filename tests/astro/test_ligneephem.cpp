@@ -1,0 +1,135 @@
+// The ephemeris list: Greenwich hour angle, line layout and the seven bodies.
+#include "astro/ligneephem.h"
+
+#include "astro/ephemerides.h"
+#include "astro/format.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace kalven;
+
+TEST(AngleHoraireGreenwich, ReductionEnDemiTours) {
+    struct Cas {
+        double TempsSideral, Alpha, attendu;
+    };
+    constexpr Cas cas[] = {
+        {12, 0, -180},    // exactly half a turn is counted eastward
+        {0, 12, -180},    // -180 before reduction: +360 gives 180, then -180
+        {11.9, 0, 178.5}, // just short of half a turn
+        {0, 0, 0},        // on the Greenwich meridian
+        {24, 0, 0},       // a full turn
+        {1, 2, -15},      // a body east of Greenwich: negative
+        {6, 18, -180},    // -180 exactly
+        {20, 2, -90},     // 270 becomes -90
+        {18.69713, 18.7518, 15 * 18.69713 - 15 * 18.7518},
+        {30, 0, 90}, // a sidereal time beyond a day is reduced once: 450 - 360
+        {50, 0, 30}, // ... and only once: 750 - 360 = 390, then 390 - 360
+    };
+    for (const Cas& c : cas) {
+        EXPECT_NEAR(AngleHoraireGreenwich(c.TempsSideral, c.Alpha), c.attendu, 1e-9)
+            << c.TempsSideral << " h, " << c.Alpha << " h";
+    }
+    // The sidereal angle is taken as 15 × TS − 15 × α, not 15 × (TS − α).
+    EXPECT_EQ(AngleHoraireGreenwich(18.69713, 18.7518), 15 * 18.69713 - 15 * 18.7518);
+}
+
+TEST(Astres, TableDesCorps) {
+    const char* noms[] = {"SOLEIL", "LUNE", "MERCURE", "VENUS", "MARS", "JUPITER", "SATURNE"};
+    // Each body reads its own four values: give every field a distinct number through the
+    // table, then read them all back.
+    Ephemerides e;
+    double numero = 1;
+    for (size_t i = 0; i < Astres.size(); ++i) {
+        const Astre& a = Astres[i];
+        EXPECT_EQ(a.Nom, noms[i]);
+        EXPECT_EQ(a.Cle, a.Nom.substr(0, 3));
+        const bool luminaire = i < 2;
+        EXPECT_EQ(a.RayonMarque, luminaire ? 2 : 1) << a.Nom;
+        EXPECT_EQ(a.FormatAscension, luminaire ? " 00.00 h" : " 00.0 h") << a.Nom;
+        EXPECT_EQ(a.Ecart, i == 0 ? "  " : "     ") << a.Nom;
+        for (auto champ : {a.Alpha, a.Delta, a.Azimut, a.DistZen})
+            e.*champ = numero++;
+    }
+    numero = 1;
+    for (const Astre& a : Astres)
+        for (auto champ : {a.Alpha, a.Delta, a.Azimut, a.DistZen})
+            EXPECT_EQ(e.*champ, numero++) << a.Nom;
+    EXPECT_EQ(EnTeteListe, "     Az         H     Asc     Delt     ");
+}
+
+namespace {
+
+// A pass with chosen values: the Sun at the worked position of 2000 January 1 at 12 h seen
+// from latitude 0, longitude 0, and distinct values for the other bodies.
+Ephemerides PasseExemple() {
+    Ephemerides e;
+    e.TempsSideral = 18.7518 - 0.82 / 15;
+    e.AlphaSoleil = 18.7518;
+    e.DeltaSoleil = -23.0329;
+    e.AzimutSoleil = -1.93;
+    e.DistZenSoleil = 23.0512;
+    e.AlphaLune = 14.8298;
+    e.DeltaLune = -10.8984;
+    e.AzimutLune = 101.25;
+    e.DistZenLune = 120.5;
+    e.AlphaMars = 22.04;
+    e.DeltaMars = -13.2;
+    e.AzimutMars = -95.5;
+    e.DistZenMars = 70.04;
+    e.AlphaSaturne = 2.61;
+    e.DeltaSaturne = 12.6;
+    e.AzimutSaturne = 179.96;
+    e.DistZenSaturne = 5;
+    return e;
+}
+
+} // namespace
+
+TEST(LigneEphemeride, ColonnesFixes) {
+    const Ephemerides e = PasseExemple();
+    const auto lignes = LignesListe2(e);
+    EXPECT_EQ(lignes[0], "SOL - 001.9°   66.9° :  18.75 h - 23.0 ° - 000.8 °");
+    // 15 × 18.69713 − 15 × 14.8298 = 58.0; altitude below the horizon.
+    EXPECT_EQ(lignes[1], "LUN  101.3°     - 30.5° :  14.83 h - 10.9 °  058.0 °");
+    // Planets: right ascension in tenths; 15 × (18.697 − 22.04) = −50.1.
+    EXPECT_EQ(lignes[4], "MAR - 095.5°      20.0° :  22.0 h - 13.2 ° - 050.1 °");
+    EXPECT_EQ(lignes[6], "SAT  180.0°      85.0° :  02.6 h  12.6 ° - 118.7 °");
+    // A body left at zero everywhere: its hour angle is the sidereal angle, 280.457 - 360.
+    EXPECT_EQ(lignes[2], "MER  000.0°      90.0° :  00.0 h  00.0 ° - 079.5 °");
+}
+
+TEST(LigneEphemeride, EcartCourtDesBoitesAnimees) {
+    const Ephemerides e = PasseExemple();
+    EXPECT_EQ(LigneEphemeride(Astres[1], e, true),
+              "LUN  101.3°  - 30.5° :  14.83 h - 10.9 °  058.0 °");
+    // The Sun has the short gap in both forms.
+    EXPECT_EQ(LigneEphemeride(Astres[0], e, true), LigneEphemeride(Astres[0], e));
+}
+
+TEST(LigneEphemeride, DemiTourEtLectureParLeClic) {
+    // An hour angle of exactly 180 is shown as -180, its minus sign before the field's blank.
+    const std::string demiTour =
+        LigneEphemeride(Astres[3], 0, 90, 0, 0, AngleHoraireGreenwich(12, 0));
+    ASSERT_GE(demiTour.size(), 10u);
+    EXPECT_EQ(demiTour.substr(demiTour.size() - 10), "- 180.0 °");
+
+    // The click on a line reads its key and, from its last nine characters, the hour angle.
+    struct Cas {
+        double TempsSideral, Alpha, angleLu;
+    };
+    constexpr Cas cas[] = {{12, 0, -180},   {6, 0, 90},        {18.69713, 18.7518, -0.8},
+                           {0, 0.9, -13.5}, {11.99, 0, 179.9}, {0, 23.999, 0}};
+    for (const Astre& a : Astres) {
+        for (const Cas& c : cas) {
+            const double gha = AngleHoraireGreenwich(c.TempsSideral, c.Alpha);
+            const std::string ligne = LigneEphemeride(a, -12.5, 100, c.Alpha, -5, gha);
+            EXPECT_EQ(CleLigne(ligne), a.Cle);
+            EXPECT_DOUBLE_EQ(AngleGreenwichLigne(ligne), c.angleLu) << ligne;
+        }
+    }
+    EXPECT_EQ(AngleGreenwichLigne(""), 0);
+    EXPECT_EQ(AngleGreenwichLigne("°°"), 0);
+    EXPECT_EQ(CleLigne("SO"), "SO");
+}
