@@ -11,6 +11,11 @@ struct Distance {
     double DistZenithale = 0; // degrees, [0, 180]
 };
 
+// Greenwich sidereal time of the instant, hours: the time at 0 h plus the decimal hour in
+// sidereal measure, one turn at most taken off or added (it may stay beyond 24 h after a long
+// animation; the angles derived from it are reduced by their users).
+double TempsSideralInstant(double TempsSideral0, double HeureDecimale);
+
 // Hour angle, zenith distance and azimuth of the current object (Alpha hours, Delta degrees)
 // at the place; also gives the sidereal time of the instant and the local sidereal angle.
 void CoordonneesHorizontales(ObjetCourant& objet, double Phi, double Lambda, double TempsSideral0,

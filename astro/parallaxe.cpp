@@ -1,0 +1,60 @@
+#include "astro/parallaxe.h"
+
+#include "astro/angles.h"
+
+#include <cmath>
+
+namespace kalven {
+
+namespace {
+double Sin(double degres) {
+    return std::sin(degres * Rad);
+}
+double Cos(double degres) {
+    return std::cos(degres * Rad);
+}
+} // namespace
+
+PositionGeocentrique PositionObservateur(double Phi) {
+    PositionGeocentrique p;
+    p.u = std::atan(RapportRayonsTerre * std::tan(Phi * Rad)) / Rad;
+    p.RhoSinPhi = RapportRayonsTerre * Sin(p.u);
+    p.RhoCosPhi = Cos(p.u);
+    // The signs follow the latitude, also beyond the poles where the tangent turns over.
+    p.RhoCosPhi = std::fabs(p.RhoCosPhi);
+    p.RhoSinPhi = Phi >= 0 ? std::fabs(p.RhoSinPhi) : -std::fabs(p.RhoSinPhi);
+    return p;
+}
+
+void CorrectionParallaxe(Ephemerides& e, double Phi) {
+    const PositionGeocentrique obs = PositionObservateur(Phi);
+
+    // The Sun: its parallax is small enough for the first-order formulas, in arc seconds.
+    {
+        const double piSec = e.ParallaxeSoleil * 3600;
+        const double delta = e.DeltaSoleil;
+        const double H = e.AngleSideral - 15 * e.AlphaSoleil;
+        const double dAlpha = -piSec * obs.RhoCosPhi * Sin(H) / Cos(delta);
+        const double dDelta =
+            -piSec * (obs.RhoSinPhi * Cos(delta) - obs.RhoCosPhi * Cos(H) * Sin(delta));
+        e.AlphaSoleil += dAlpha / 15 / 3600;
+        e.DeltaSoleil += dDelta / 3600;
+    }
+
+    // The Moon: nearly a degree of parallax, the rigorous formulas.
+    {
+        const double sinPi = Sin(e.ParallaxeLune);
+        const double delta = e.DeltaLune;
+        const double H = e.AngleSideral - 15 * e.AlphaLune;
+        const double x = Cos(delta) - obs.RhoCosPhi * sinPi * Cos(H);
+        double dAlpha = AngleDirection(-obs.RhoCosPhi * sinPi * Sin(H), x) / 15;
+        if (dAlpha >= 12) dAlpha -= 24;
+        e.AlphaLune += dAlpha;
+        double deltaTopo =
+            AngleDirection((Sin(delta) - obs.RhoSinPhi * sinPi) * Cos(15 * dAlpha), x);
+        if (deltaTopo >= 180) deltaTopo -= 360;
+        e.DeltaLune = deltaTopo;
+    }
+}
+
+} // namespace kalven
