@@ -133,3 +133,42 @@ TEST(LigneEphemeride, DemiTourEtLectureParLeClic) {
     EXPECT_EQ(AngleGreenwichLigne("°°"), 0);
     EXPECT_EQ(CleLigne("SO"), "SO");
 }
+
+TEST(LignesListe2, PremierJanvier2000AMidi) {
+    // 2000 January 1 at 12 h UT, seen from latitude 0, longitude 0. Worked values: the Sun at
+    // azimuth -1.93°, zenith distance 23.05°, 18.7518 h, -23.0329°, hour angle -0.82°; the
+    // Moon at 14.8298 h, -10.8984°.
+    EntreePasse entree;
+    entree.Texte1 = "1";
+    entree.Texte2 = "1";
+    entree.Texte3 = "2000";
+    entree.Texte4 = "12";
+    entree.Texte5 = "0";
+    entree.Phi = 0;
+    entree.Lambda = 0;
+    Ephemerides e;
+    CalculEphemerides(entree, e);
+    const auto lignes = LignesListe2(e);
+
+    const std::string& sol = lignes[0];
+    const std::string debut = "SOL - 001.9°  ";
+    ASSERT_EQ(sol.substr(0, debut.size()), debut) << sol;
+    // Altitude 90 - 23.05 = 66.95, within the rounding of the worked distance.
+    const size_t deuxPoints = sol.find(" : ");
+    ASSERT_NE(deuxPoints, std::string::npos) << sol;
+    EXPECT_NEAR(Val(sol.substr(debut.size(), deuxPoints - debut.size())), 66.95, 0.06) << sol;
+    EXPECT_EQ(sol.substr(deuxPoints), " :  18.75 h - 23.0 ° - 000.8 °");
+    EXPECT_NEAR(AngleHoraireGreenwich(e.TempsSideral, e.AlphaSoleil), -0.82, 0.01);
+
+    const std::string& lun = lignes[1];
+    EXPECT_EQ(lun.substr(0, 4), "LUN ");
+    ASSERT_NE(lun.find(" : "), std::string::npos) << lun;
+    EXPECT_EQ(lun.substr(lun.find(" : ")), " :  14.83 h - 10.9 °  058.0 °");
+
+    // Every line reads back its own key and hour angle, as a click on the list does.
+    for (size_t i = 0; i < lignes.size(); ++i) {
+        EXPECT_EQ(CleLigne(lignes[i]), Astres[i].Cle);
+        const double gha = AngleHoraireGreenwich(e.TempsSideral, e.*Astres[i].Alpha);
+        EXPECT_NEAR(AngleGreenwichLigne(lignes[i]), gha, 0.05 + 1e-9) << lignes[i];
+    }
+}
