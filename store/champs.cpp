@@ -21,7 +21,14 @@ std::optional<LigneLue> LireLigne(std::istream& flux) {
     LigneLue ligne;
     bool luQuelqueChose = false;
     for (;;) {
-        Traits::int_type c = tampon->sbumpc();
+        Traits::int_type c;
+        try {
+            c = tampon->sbumpc();
+        } catch (...) {
+            // A file buffer reports a failed read (a directory, a device error) by throwing.
+            flux.setstate(std::ios::badbit);
+            break;
+        }
         if (Traits::eq_int_type(c, Traits::eof())) {
             flux.setstate(std::ios::eofbit);
             break;
@@ -118,6 +125,7 @@ std::optional<LigneChamps> LecteurChamps::LigneSuivante() {
     while (champEnAttente_) {
         resultat.Champs.push_back(LireChamp(ouvert, ferme));
         quelqueOuvert = quelqueOuvert || ouvert;
+        resultat.TousEntreGuillemets = resultat.TousEntreGuillemets && ferme;
     }
     resultat.Entiere = !ligne_.Tronquee && !quelqueOuvert && (ligne_.FinDeLigne || ferme);
     return resultat;

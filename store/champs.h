@@ -22,7 +22,7 @@ struct LigneLue {
 };
 
 // Reads the next line of the stream, whatever bytes it holds; nullopt at end of file. Never keeps
-// more than LongueurLigneMax bytes.
+// more than LongueurLigneMax bytes. A read error ends the stream (badbit set), it never throws.
 std::optional<LigneLue> LireLigne(std::istream& flux);
 
 // The fields of one line.
@@ -32,6 +32,8 @@ struct LigneChamps {
     // quote, and either its line end was read or its last field is a closed quoted text. A record
     // cut by an interrupted write at the end of a file is not whole.
     bool Entiere = true;
+    // Every field of the line was a text enclosed in double quotes, closing quote included.
+    bool TousEntreGuillemets = true;
 };
 
 // Reader of fields from a stream.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 using namespace kalven;
@@ -103,21 +105,24 @@ TEST(LecteurChamps, LigneSuivanteDitSiLaLigneEstArriveeEntiere) {
         std::string contenu;
         std::size_t champs;
         bool entiere;
+        bool guillemets;
     };
     const Cas cas[] = {
-        {"ligne terminee", "\"a\",b\n", 2, true},
-        {"texte nu termine", "a,b\n", 2, true},
-        {"dernier guillemet ferme sans fin de ligne", "\"a\",\"b\"", 2, true},
-        {"coupee dans un guillemet", "\"a\",\"b", 2, false},
-        {"coupee apres une virgule", "\"a\",", 2, false},
-        {"texte nu sans fin de ligne", "\"a\",b", 2, false},
-        {"guillemet ouvert puis fin de ligne", "\"a\",\"b\n", 2, false},
+        {"guillemets, ligne terminee", "\"a\",\"b\"\n", 2, true, true},
+        {"texte nu termine", "\"a\",b\n", 2, true, false},
+        {"dernier guillemet ferme sans fin de ligne", "\"a\",\"b\"", 2, true, true},
+        {"coupee dans un guillemet", "\"a\",\"b", 2, false, false},
+        {"coupee apres une virgule", "\"a\",", 2, false, false},
+        {"virgule finale puis fin de ligne", "\"a\",\n", 2, true, false},
+        {"texte nu sans fin de ligne", "\"a\",b", 2, false, false},
+        {"guillemet ouvert puis fin de ligne", "\"a\",\"b\n", 2, false, false},
     };
     for (const Cas& c : cas) {
         std::vector<LigneChamps> lignes = ToutesLesLignes(c.contenu);
         ASSERT_EQ(lignes.size(), 1u) << c.nom;
         EXPECT_EQ(lignes[0].Champs.size(), c.champs) << c.nom;
         EXPECT_EQ(lignes[0].Entiere, c.entiere) << c.nom;
+        EXPECT_EQ(lignes[0].TousEntreGuillemets, c.guillemets) << c.nom;
     }
 }
 
@@ -142,4 +147,11 @@ TEST(EcrireChamps, GuillemetsEtFinsDeLigneNeDecalentPasLesChamps) {
     std::string ligne = EcrireChamps({"dit \"oui\"", "deux\nlignes\r", "fin"});
     EXPECT_EQ(ligne, "\"dit 'oui'\",\"deux lignes \",\"fin\"");
     EXPECT_EQ(TousLesChamps(ligne).size(), 3u);
+}
+
+TEST(LecteurChamps, UnDossierOuvertCommeFichierNeDonneAucunChamp) {
+    std::ifstream dossier(std::filesystem::temp_directory_path(), std::ios::binary);
+    LecteurChamps lecteur(dossier);
+    EXPECT_EQ(lecteur.ChampSuivant(), std::nullopt);
+    EXPECT_TRUE(lecteur.FinFichier());
 }

@@ -1,0 +1,133 @@
+#include "store/situations.h"
+
+#include "astro/format.h"
+#include "store/champs.h"
+
+#include <cerrno>
+#include <deque>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace kalven {
+
+namespace {
+
+// Characters debut to debut + longueur - 1 (counted from 1) of a text, clamped to the text.
+std::string_view Milieu(std::string_view s, std::size_t debut, std::size_t longueur) {
+    if (debut < 1 || debut > s.size()) return {};
+    return s.substr(debut - 1, longueur);
+}
+
+std::string_view Droite(std::string_view s, std::size_t n) {
+    return n >= s.size() ? s : s.substr(s.size() - n);
+}
+
+std::string Raison(int erreur) {
+    return std::system_category().message(erreur);
+}
+
+} // namespace
+
+std::vector<std::string> TextesSituation(const Situation& s) {
+    return {FormatNombre(s.Jour, "00"),    FormatNombre(s.Mois, "00"),
+            FormatNombre(s.Annee, "0000"), FormatNombre(s.Heure, "00"),
+            FormatNombre(s.Minut, "00"),   FormatNombre(s.Grs, "00.00"),
+            FormatNombre(s.Phi, " 00"),    FormatNombre(s.Lambda, " 000")};
+}
+
+std::string LigneSituation(const Situation& s) {
+    return EcrireChamps(TextesSituation(s));
+}
+
+std::string ResumeSituation(const Situation& s) {
+    return " Enregistrer cette situation ?\n Jour = " + NombreCourt(s.Jour) +
+           "\n Mois = " + NombreCourt(s.Mois) + "\n Année = " + NombreCourt(s.Annee) +
+           "\n Heure = " + NombreCourt(s.Heure) + "\n Minut = " + NombreCourt(s.Minut) +
+           "\n\n Grs = " + NombreCourt(s.Grs) + "\n\n Phi = " + NombreCourt(s.Phi) +
+           "\n Lambda = " + NombreCourt(s.Lambda);
+}
+
+std::optional<std::string> AjouterSituation(const std::string& chemin, const Situation& s) {
+    // Opened for reading too, to look at the last byte: a line left incomplete by an interrupted
+    // save must not swallow the new record.
+    bool lisible = true;
+    int fd = ::open(chemin.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EACCES) {
+        lisible = false;
+        fd = ::open(chemin.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    }
+    if (fd < 0) return Raison(errno);
+
+    std::string donnees = LigneSituation(s) + "\n";
+    struct stat etat;
+    if (lisible && ::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size > 0) {
+        char dernier = '\n';
+        if (::pread(fd, &dernier, 1, etat.st_size - 1) == 1 && dernier != '\n')
+            donnees.insert(0, "\n");
+    }
+
+    int erreur = 0;
+    const char* p = donnees.data();
+    std::size_t reste = donnees.size();
+    while (reste > 0) {
+        ssize_t ecrit = ::write(fd, p, reste);
+        if (ecrit < 0) {
+            if (errno == EINTR) continue;
+            erreur = errno;
+            break;
+        }
+        p += ecrit;
+        reste -= static_cast<std::size_t>(ecrit);
+    }
+    // EINVAL: a special file that cannot be flushed; what was written has gone where it goes.
+    if (erreur == 0 && ::fsync(fd) != 0 && errno != EINVAL) erreur = errno;
+    if (::close(fd) != 0 && erreur == 0 && errno != EINTR) erreur = errno;
+    if (erreur != 0) return Raison(erreur);
+    return std::nullopt;
+}
+
+std::vector<std::string> ListerSituations(const std::string& chemin) {
+    std::ifstream fichier(chemin, std::ios::binary);
+    if (!fichier.is_open()) return {};
+    LecteurChamps lecteur(fichier);
+    std::deque<std::string> lignes;
+    while (std::optional<LigneChamps> ligne = lecteur.LigneSuivante()) {
+        // The program writes every text of a record in quotes: a line with a bare field was not
+        // written whole (a save cut just after a comma) or not by the program.
+        if (!ligne->Entiere || !ligne->TousEntreGuillemets || ligne->Champs.size() != 8) continue;
+        std::string jointe;
+        for (std::size_t i = 0; i < 8; ++i) {
+            if (i > 0) jointe += '/';
+            jointe += ligne->Champs[i];
+        }
+        lignes.push_back(std::move(jointe));
+        if (lignes.size() > NombreSituationsMax) lignes.pop_front();
+    }
+    return {std::make_move_iterator(lignes.begin()), std::make_move_iterator(lignes.end())};
+}
+
+Restauration RestaurerSituation(std::string_view ligne) {
+    Restauration r;
+    r.Texte1 = Milieu(ligne, 1, 2);
+    r.Texte2 = Milieu(ligne, 4, 2);
+    r.Texte3 = Milieu(ligne, 7, 4);
+    r.Texte4 = Milieu(ligne, 12, 2);
+    r.Texte5 = Milieu(ligne, 15, 2);
+    r.Zoom = Val(Milieu(ligne, 18, 5)) * 10;
+
+    std::string_view t = Droite(ligne, 5);
+    if (t.starts_with('/')) t.remove_prefix(1);
+    r.Longitude = 0 - Val(t);
+
+    std::string_view u = Droite(ligne, 5 + t.size());
+    if (u.starts_with('/')) u.remove_prefix(1);
+    std::string_view v = u.substr(0, 4);
+    if (v.ends_with('/')) v = u.substr(0, 3);
+    r.Latitude = 0 - Val(v);
+    return r;
+}
+
+} // namespace kalven
