@@ -1,0 +1,35 @@
+// The outline file "USA01": one extra coastline run, one point per line in fixed columns.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kalven {
+
+// Points kept from one file; a longer file is treated as one that could not be read whole.
+inline constexpr std::size_t NombrePointsContourMax = 100000;
+
+struct ResultatContour {
+    std::vector<std::pair<double, double>> Points; // latitude, west longitude, in file order
+    // False when the file could not be opened or a record could not be read as numbers: the
+    // coastline pass then stops after the points read.
+    bool Complet = true;
+};
+
+// A record is one whole line (commas and quotes are part of it; a trailing "\r" is not). The
+// latitude is the number in its first 4 characters, the west longitude the number in the 5
+// characters just before its last character. Blank lines are skipped. A record cannot be read as
+// numbers when it is shorter than 6 characters, longer than a line may be, or when one of its two
+// columns does not begin with a number (blanks, a sign, then a digit or a point and a digit).
+ResultatContour LireContour(std::istream& flux);
+ResultatContour LireContour(const std::string& chemin);
+
+// True when the numeric reading of the text finds a number at its start, rather than reading 0
+// for want of one.
+bool CommenceParUnNombre(std::string_view texte);
+
+} // namespace kalven
