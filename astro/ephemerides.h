@@ -23,6 +23,8 @@ struct EntreePasse {
 struct ObjetCourant {
     double Alpha = 0, Delta = 0;
     double AngleHoraire = 0, DistZenithale = 0, Azimut = 0;
+
+    bool operator==(const ObjetCourant&) const = default;
 };
 
 // Every value the pass leaves behind. It is kept from one pass to the next: an incomplete date
@@ -62,6 +64,8 @@ struct Ephemerides {
 
     // The current object as the last transform of the pass left it (Saturn's values).
     ObjetCourant Objet;
+
+    bool operator==(const Ephemerides&) const = default;
 };
 
 // Label texts written by one pass. An empty optional means "this label keeps its text".

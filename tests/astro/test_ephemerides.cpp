@@ -1,0 +1,174 @@
+#include "astro/ephemerides.h"
+
+#include "passe_essai.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace kalven {
+namespace {
+
+using essai::Entree;
+
+TEST(Ephemerides, DateIncompleteLaisseLesResultats) {
+    Ephemerides e;
+    CalculEphemerides(Entree("21", "1", "2000", "4", "44", 43, -2), e);
+    const Ephemerides avant = e;
+    for (const auto& [jour, mois] : {std::pair{"0", "1"}, std::pair{"21", "0"},
+                                     std::pair{"abc", "1"}, std::pair{"21", " x"}}) {
+        SCOPED_TRACE(std::string(jour) + " / " + mois);
+        EntreePasse entree = Entree(jour, mois, "1999", "7", "30", 10, 20);
+        entree.DecalageHeures = 2;
+        entree.EtatAnimation = 1;
+        const TextesPasse t = CalculEphemerides(entree, e);
+        // No label is written ...
+        EXPECT_FALSE(t.Etiquette15 || t.Etiquette5 || t.Texte7 || t.Etiquette19 || t.Etiquette22 ||
+                     t.Etiquette20 || t.Etiquette20Visible || t.Etiquette21);
+        // ... and apart from the values read and the decimal hour, nothing changes.
+        EXPECT_EQ(e.Annee, 1999);
+        EXPECT_EQ(e.HeureDecimale, 7 + 2 + 0.5);
+        Ephemerides attendu = avant;
+        attendu.Jour = e.Jour;
+        attendu.Mois = e.Mois;
+        attendu.Annee = e.Annee;
+        attendu.Heure = e.Heure;
+        attendu.Minut = e.Minut;
+        attendu.HeureDecimale = e.HeureDecimale;
+        EXPECT_TRUE(e == attendu);
+        e = avant;
+    }
+}
+
+TEST(Ephemerides, FenetreNormaleGardeLesTextesDeLaLune) {
+    Ephemerides e;
+    CalculEphemerides(Entree("21", "1", "2000", "4", "44", 0, 0), e);
+    const double phaseEclipse = e.PhaseLune;
+    ASSERT_EQ(e.PhaseLunePrecedente, phaseEclipse);
+
+    EntreePasse normale = Entree("1", "1", "2000", "12", "0", 0, 0);
+    normale.FenetreNormale = true;
+    normale.PasAnimation = 1000;
+    const TextesPasse t = CalculEphemerides(normale, e);
+    EXPECT_FALSE(t.Etiquette19 || t.Etiquette22 || t.Etiquette20 || t.Etiquette20Visible ||
+                 t.Etiquette21);
+    EXPECT_TRUE(t.Etiquette15); // the local time is written whatever the window
+    EXPECT_EQ(e.PhaseLunePrecedente, phaseEclipse);
+    EXPECT_EQ(e.SigneZodiaque, "Cancer  EAU");
+    EXPECT_EQ(e.IndicNoeud, " !!! NOEUD +");
+
+    // The Moon itself is computed as in a maximized window.
+    Ephemerides maxi;
+    CalculEphemerides(Entree("1", "1", "2000", "12", "0", 0, 0), maxi);
+    EXPECT_EQ(e.AlphaLune, maxi.AlphaLune);
+    EXPECT_EQ(e.DeltaLune, maxi.DeltaLune);
+    EXPECT_EQ(e.PhaseLune, maxi.PhaseLune);
+    EXPECT_EQ(e.AzimutLune, maxi.AzimutLune);
+    EXPECT_NEAR(e.AlphaLune, 14.8298, 0.00005);
+}
+
+TEST(Ephemerides, SensDeLaPhaseParRapportALaPassePrecedente) {
+    // Early January 2000 the Moon wanes towards the new moon of the 6th.
+    Ephemerides e;
+    TextesPasse t = CalculEphemerides(Entree("1", "1", "2000", "12", "0"), e);
+    EXPECT_EQ(*t.Etiquette22, "23.01 %  ->"); // the first pass compares with 0
+    t = CalculEphemerides(Entree("2", "1", "2000", "12", "0"), e);
+    EXPECT_LT(e.PhaseLune, 23.01);
+    EXPECT_EQ(t.Etiquette22->substr(t.Etiquette22->size() - 4), "  <-");
+    EXPECT_EQ(e.SensPhase, "<-");
+    t = CalculEphemerides(Entree("1", "1", "2000", "12", "0"), e); // back a day: larger
+    EXPECT_EQ(*t.Etiquette22, "23.01 %  ->");
+    EXPECT_EQ(e.SensPhase, "->");
+}
+
+TEST(Ephemerides, LesTextesDeLaLuneLisentLaDateDeLImage) {
+    // During an animation the node and full-moon captions carry the frame's own date.
+    EntreePasse entree = Entree("21", "1", "2000", "4", "44", 0, 0);
+    entree.Texte7 = "ancien";
+    entree.EtatAnimation = 1;
+    entree.PasAnimation = 24; // the node (1.365° a day) is crossed within the step
+    Ephemerides e;
+    TextesPasse t = CalculEphemerides(entree, e);
+    ASSERT_TRUE(t.Texte7 && t.Etiquette5 && t.Etiquette21 && t.Etiquette22);
+    EXPECT_EQ(*t.Texte7, "21/01/2000 à:04 h 44 mn 00");
+    EXPECT_EQ(*t.Etiquette5, "21 / 01 / 2000 à : 04 h 44 mn ");
+    EXPECT_EQ(*t.Etiquette22, "Pleine Lune  21/01/2000 à:04 h 44 mn 00");
+    EXPECT_EQ(*t.Etiquette21, "Noeud Lunaire 21/01/2000 à:04 h 44 mn 00");
+
+    // Still, they read the box as the window holds it.
+    entree.EtatAnimation = 0;
+    t = CalculEphemerides(entree, e);
+    EXPECT_FALSE(t.Texte7);
+    EXPECT_EQ(*t.Etiquette22, "Pleine Lune  ancien");
+    EXPECT_EQ(*t.Etiquette21, "Noeud Lunaire ancien");
+
+    // An hour's step is too short to reach the node: the label keeps its caption.
+    entree.PasAnimation = 1;
+    t = CalculEphemerides(entree, e);
+    EXPECT_FALSE(t.Etiquette21);
+}
+
+TEST(Ephemerides, HeureLocaleDansLaPasse) {
+    Ephemerides e;
+    EXPECT_EQ(*CalculEphemerides(Entree("1", "1", "2000", "14", "0", 0, -150), e).Etiquette15,
+              "24h 00mn ");
+    EXPECT_EQ(*CalculEphemerides(Entree("1", "1", "2000", "9", "30", 0, 0), e).Etiquette15,
+              "09h 30mn ");
+}
+
+// A label written by a pass on a meaningless instant is still a short line.
+void VerifieTextesBornes(const TextesPasse& t) {
+    for (const auto* texte : {&t.Etiquette15, &t.Etiquette5, &t.Texte7, &t.Etiquette19,
+                              &t.Etiquette22, &t.Etiquette20, &t.Etiquette21})
+        if (*texte) {
+            EXPECT_LT((*texte)->size(), 400u) << **texte;
+        }
+}
+
+TEST(Ephemerides, ValeursDemesureesDansChaqueBoite) {
+    const std::string chiffres400(400, '9');
+    const std::string valeurs[] = {
+        "1000000000000000", chiffres400, "-" + chiffres400, "abc", "1e308", "." + chiffres400};
+    for (int boite = 0; boite < 5; ++boite) {
+        for (const std::string& v : valeurs) {
+            SCOPED_TRACE(testing::Message() << "box " << boite + 1 << ": " << v.substr(0, 20));
+            std::string textes[5] = {"21", "1", "2000", "4", "44"};
+            textes[boite] = v;
+            for (int animation : {0, 1}) {
+                EntreePasse entree =
+                    Entree(textes[0], textes[1], textes[2], textes[3], textes[4], 43, -2);
+                entree.EtatAnimation = animation;
+                entree.PasAnimation = 24;
+                Ephemerides e;
+                VerifieTextesBornes(CalculEphemerides(entree, e));
+                // A second pass starts from whatever the first left.
+                VerifieTextesBornes(CalculEphemerides(entree, e));
+            }
+        }
+    }
+}
+
+TEST(Ephemerides, HeureEnormeDonneUneHeureDuJour) {
+    EntreePasse entree = Entree("1", "1", "2000", "1000000000000000", "0", 0, 0);
+    entree.EtatAnimation = 1;
+    Ephemerides e;
+    const TextesPasse t = CalculEphemerides(entree, e);
+    ASSERT_TRUE(t.Etiquette15 && t.Texte7);
+    EXPECT_EQ(*t.Etiquette15, "16h 00mn "); // 10^15 h is 16 h modulo 24
+    EXPECT_EQ(t.Texte7->substr(t.Texte7->find("à:")), "à:16 h 00 mn 00");
+    EXPECT_TRUE(std::isfinite(e.JourJulien));
+}
+
+TEST(Ephemerides, DecalageNonFini) {
+    for (double decalage : {double(INFINITY), -double(INFINITY), double(NAN), 1e300}) {
+        EntreePasse entree = Entree("1", "1", "2000", "12", "0", 43, -2);
+        entree.DecalageHeures = decalage;
+        entree.EtatAnimation = 1;
+        Ephemerides e;
+        VerifieTextesBornes(CalculEphemerides(entree, e));
+    }
+}
+
+} // namespace
+} // namespace kalven
