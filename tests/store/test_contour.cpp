@@ -138,3 +138,14 @@ TEST_F(FichierContour, AbsentIllisibleOuPresent) {
     EXPECT_TRUE(present.Complet);
     EXPECT_EQ(present.Points, (Points{{24.5, 81.8}, {25.0, 80.0}}));
 }
+
+TEST(Contour, LeFichierDeLAmeriqueDuNordSeLitEnEntier) {
+    ResultatContour r = LireContour(std::string(KALVEN_SOURCE_DIR) + "/data/USA01");
+    EXPECT_TRUE(r.Complet);
+    ASSERT_GE(r.Points.size(), 24u);
+    EXPECT_EQ(r.Points.front(), (std::pair<double, double>{28.0, 97.0})); // Corpus Christi
+    for (const auto& [latitude, longitude] : r.Points) {
+        EXPECT_TRUE(latitude > 0 && latitude < 90) << latitude;
+        EXPECT_TRUE(longitude > 50 && longitude < 180) << longitude;
+    }
+}

@@ -1,8 +1,8 @@
 #include "store/lieux.h"
 
-#include "store/champs.h"
-
+#include "astro/format.h"
 #include "dossier_temporaire.h"
+#include "store/champs.h"
 
 #include <gtest/gtest.h>
 
@@ -234,4 +234,23 @@ TEST_F(FichierLieux, FichierAbsentOuPresent) {
     std::vector<LieuALocaliser> lieux = LireLieux(Chemin("locat"), memoire, false, 1);
     EXPECT_EQ(Noms(lieux), (std::vector<std::string>{"Marseille", "Paris"}));
     EXPECT_DOUBLE_EQ(memoire.LatLieuPrecedent, 48.85);
+}
+
+TEST(Lieux, LeFichierExempleSeLitAvecSesTroisDispositions) {
+    MemoireLieux memoire;
+    std::vector<LieuALocaliser> lieux =
+        LireLieux(std::string(KALVEN_SOURCE_DIR) + "/data/locat", memoire, false, 1);
+    ASSERT_FALSE(lieux.empty());
+    bool pole = false, grandeMarque = false, marqueInchangee = false;
+    for (const LieuALocaliser& l : lieux) {
+        EXPECT_NE(l.Nom, "-,2");
+        EXPECT_EQ(Val(l.Nom), 0) << l.Nom;
+        EXPECT_TRUE(l.Latitude >= -90 && l.Latitude <= 90) << l.Nom;
+        EXPECT_TRUE(l.LongitudeOuest >= -180 && l.LongitudeOuest <= 180) << l.Nom;
+        if (l.Nom == "North Pole") pole = l.Latitude == 90;
+        (l.RayonMarque ? grandeMarque : marqueInchangee) = true;
+    }
+    EXPECT_TRUE(pole);
+    EXPECT_TRUE(grandeMarque);
+    EXPECT_TRUE(marqueInchangee);
 }
