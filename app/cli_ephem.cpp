@@ -30,11 +30,12 @@ void Erreur(const QString& message) {
 }
 
 // A part of a date or time as a date box would hold it: digits with an optional fraction (the
-// day may carry one). Long texts are refused: no calendar needs them.
+// day may carry one). The pass survives any number, a huge hour included; only texts longer
+// than a box could sensibly hold are refused.
 bool PartieNumerique(const QString& texte, bool signe) {
     static const QRegularExpression sansSigne(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
     static const QRegularExpression avecSigne(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (texte.size() > 15) return false;
+    if (texte.size() > 400) return false;
     return (signe ? avecSigne : sansSigne).match(texte).hasMatch();
 }
 
