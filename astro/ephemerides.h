@@ -10,12 +10,12 @@ namespace kalven {
 // What the pass reads from the window and from the animation.
 struct EntreePasse {
     std::string Texte1, Texte2, Texte3, Texte4, Texte5; // day, month, year, hour, minute (UT)
-    std::string Texte7;        // current content of the date-time box on the globe picture
-    double DecalageHeures = 0; // hours added by the animation
-    double PasAnimation = 0;   // hours per animation frame
-    int EtatAnimation = 0;     // 1 while an animation runs
-    double Phi = 43;           // latitude of the place, north positive
-    double Lambda = 0;         // longitude of the place, WEST positive
+    std::string Texte7;          // current content of the date-time box on the globe picture
+    double DecalageHeures = 0;   // hours added by the animation
+    double PasAnimation = 0;     // hours per animation frame
+    int EtatAnimation = 0;       // 1 while an animation runs
+    double Phi = 43;             // latitude of the place, north positive
+    double Lambda = 0;           // longitude of the place, WEST positive
     bool FenetreNormale = false; // window in its normal (restored) state: Moon texts are kept
 };
 

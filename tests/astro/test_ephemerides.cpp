@@ -117,12 +117,13 @@ TEST(Ephemerides, HeureLocaleDansLaPasse) {
               "09h 30mn ");
 }
 
-// A label written by a pass on a meaningless instant is still a short line.
+// A label written by a pass on a meaningless instant stays a line: no figure of a double has
+// more than 309 digits.
 void VerifieTextesBornes(const TextesPasse& t) {
     for (const auto* texte : {&t.Etiquette15, &t.Etiquette5, &t.Texte7, &t.Etiquette19,
                               &t.Etiquette22, &t.Etiquette20, &t.Etiquette21})
         if (*texte) {
-            EXPECT_LT((*texte)->size(), 400u) << **texte;
+            EXPECT_LT((*texte)->size(), 1000u) << **texte;
         }
 }
 

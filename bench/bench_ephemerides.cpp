@@ -1,0 +1,47 @@
+// One whole ephemeris pass: calendar, Sun, Moon with its texts, the five planets.
+#include "astro/ephemerides.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+kalven::EntreePasse Entree() {
+    kalven::EntreePasse e;
+    e.Texte1 = "21";
+    e.Texte2 = "1";
+    e.Texte3 = "2000";
+    e.Texte4 = "4";
+    e.Texte5 = "44";
+    e.Phi = 43;
+    e.Lambda = -2;
+    return e;
+}
+
+// A still refresh: the Moon's lines are written, no animated date.
+void PasseImmobile(benchmark::State& state) {
+    const kalven::EntreePasse entree = Entree();
+    kalven::Ephemerides e;
+    for (auto _ : state) {
+        kalven::TextesPasse t = kalven::CalculEphemerides(entree, e);
+        benchmark::DoNotOptimize(t);
+        benchmark::DoNotOptimize(e);
+    }
+}
+BENCHMARK(PasseImmobile);
+
+// An animation frame: the date displays too, and the instant moves on at every frame.
+void ImageAnimee(benchmark::State& state) {
+    kalven::EntreePasse entree = Entree();
+    entree.EtatAnimation = 1;
+    entree.PasAnimation = 1;
+    kalven::Ephemerides e;
+    for (auto _ : state) {
+        kalven::TextesPasse t = kalven::CalculEphemerides(entree, e);
+        benchmark::DoNotOptimize(t);
+        benchmark::DoNotOptimize(e);
+        entree.DecalageHeures += entree.PasAnimation;
+    }
+}
+BENCHMARK(ImageAnimee);
+
+} // namespace
