@@ -28,8 +28,9 @@ struct ObjetCourant {
 };
 
 // Every value the pass leaves behind. It is kept from one pass to the next: an incomplete date
-// leaves all of it (but HeureDecimale) as the previous pass left it, and PhaseLunePrecedente is
-// the Moon's memory between passes.
+// (day or month 0) leaves all of it as the previous pass left it, but the values read from the
+// boxes (Jour to Minut) and HeureDecimale; PhaseLunePrecedente is the Moon's memory between
+// passes.
 struct Ephemerides {
     // Instant and time
     double Jour = 0, Mois = 0, Annee = 0, Heure = 0, Minut = 0;

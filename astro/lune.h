@@ -32,7 +32,7 @@ struct PositionLune {
 };
 
 // T in Julian centuries since JD 2415020.0; the Sun's mean anomaly, apparent longitude and
-// horizontal parallax and the obliquity as the Sun step gave them (degrees).
+// horizontal parallax and the obliquity as computed for the Sun (degrees).
 PositionLune CalculLune(double T, double AnomalieSoleil, double LongSoleil, double Obliquite,
                         double ParallaxeSoleil);
 

@@ -64,7 +64,7 @@ TEST(Lune, EclipseDu21Janvier2000) {
     EXPECT_EQ(*t.Etiquette20, "Noeud Lunaire -0.297 °");
     EXPECT_TRUE(*t.Etiquette20Visible);
     EXPECT_EQ(*t.Etiquette22, "Pleine Lune  [date]");
-    // Still a step: no crossing predicted, the node-date label keeps its caption.
+    // Without an animation step no crossing is predicted: the node-date label keeps its caption.
     EXPECT_FALSE(t.Etiquette21);
 }
 
