@@ -1,13 +1,12 @@
 // kalven-cli ephem: the ephemeris panel of the first still refresh after start-up (window
 // maximized), for an instant and a place given on the command line, as text or as JSON.
 #include "app/cli.h"
+#include "app/cli_situation.h"
 
 #include "astro/ephemerides.h"
 #include "astro/ligneephem.h"
 
 #include <QCommandLineParser>
-#include <QDateTime>
-#include <QRegularExpression>
 
 #include <array>
 #include <charconv>
@@ -26,54 +25,7 @@ constexpr std::string_view LegendeEtiquette15 = "Etiquette15";
 constexpr std::string_view LegendeEtiquette20 = "Noeud Lunaire";
 
 void Erreur(const QString& message) {
-    std::fprintf(stderr, "kalven-cli ephem : %s\n", message.toUtf8().constData());
-}
-
-// A part of a date or time as a date box would hold it: digits with an optional fraction (the
-// day may carry one). The pass survives any number, a huge hour included; only texts longer
-// than a box could sensibly hold are refused.
-bool PartieNumerique(const QString& texte, bool signe) {
-    static const QRegularExpression sansSigne(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    static const QRegularExpression avecSigne(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (texte.size() > 400) return false;
-    return (signe ? avecSigne : sansSigne).match(texte).hasMatch();
-}
-
-// "Y-M-D", the year in astronomical numbering with its own minus sign: "-4712-01-01".
-bool LireDate(const QString& texte, EntreePasse& entree) {
-    QString reste = texte;
-    QString signe;
-    if (reste.startsWith('-') || reste.startsWith('+')) {
-        signe = reste.left(1);
-        reste = reste.mid(1);
-    }
-    const QStringList parties = reste.split('-');
-    if (parties.size() != 3) return false;
-    for (const QString& partie : parties)
-        if (!PartieNumerique(partie, false)) return false;
-    entree.Texte3 = (signe + parties[0]).toStdString();
-    entree.Texte2 = parties[1].toStdString();
-    entree.Texte1 = parties[2].toStdString();
-    return true;
-}
-
-// "H:M", Universal Time.
-bool LireHeure(const QString& texte, EntreePasse& entree) {
-    const QStringList parties = texte.split(':');
-    if (parties.size() != 2) return false;
-    for (const QString& partie : parties)
-        if (!PartieNumerique(partie, true)) return false;
-    entree.Texte4 = parties[0].toStdString();
-    entree.Texte5 = parties[1].toStdString();
-    return true;
-}
-
-// A number in degrees or hours, finite and within `limite` of zero.
-std::optional<double> LireNombre(const QString& texte, double limite) {
-    bool ok = false;
-    const double valeur = texte.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(valeur) || std::fabs(valeur) > limite) return std::nullopt;
-    return valeur;
+    ErreurCommande("ephem", message);
 }
 
 // JSON numbers with 17 significant digits, never depending on the locale; a value that is not
@@ -286,33 +238,13 @@ int commandeEphem(QStringList args) {
         "panneau d'éphémérides les montre après le premier calcul (fenêtre agrandie)."));
     const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Affiche cette aide."));
-    const QCommandLineOption optDate(
-        QStringLiteral("date"),
-        QStringLiteral("Date A-M-J, année astronomique (signe moins en tête pour les années "
-                       "négatives : -4712-01-01). Par défaut la date UTC courante."),
-        QStringLiteral("A-M-J"));
-    const QCommandLineOption optHeure(
-        QStringLiteral("time"),
-        QStringLiteral("Heure H:M en temps universel. Par défaut l'heure UTC courante."),
-        QStringLiteral("H:M"));
-    const QCommandLineOption optLat(QStringLiteral("lat"),
-                                    QStringLiteral("Latitude du lieu en degrés, nord positif "
-                                                   "(défaut 43)."),
-                                    QStringLiteral("DEG"), QStringLiteral("43"));
-    const QCommandLineOption optLon(QStringLiteral("lon"),
-                                    QStringLiteral("Longitude du lieu en degrés, est positif "
-                                                   "comme sur les cartes (défaut 0)."),
-                                    QStringLiteral("DEG"), QStringLiteral("0"));
-    const QCommandLineOption optDecalage(
-        QStringLiteral("offset"),
-        QStringLiteral("Heures ajoutées à l'instant, comme par l'animation (défaut 0)."),
-        QStringLiteral("HEURES"), QStringLiteral("0"));
     const QCommandLineOption optJson(
         QStringLiteral("json"),
         QStringLiteral("Écrit un objet JSON : toutes les valeurs du calcul, les lignes de la "
                        "liste et les textes des étiquettes."));
     parser.addOption(aide);
-    parser.addOptions({optDate, optHeure, optLat, optLon, optDecalage, optJson});
+    const OptionsSituation situation = AjouterOptionsSituation(parser);
+    parser.addOption(optJson);
 
     if (!parser.parse(args)) {
         const QStringList inconnues = parser.unknownOptionNames();
@@ -338,41 +270,9 @@ int commandeEphem(QStringList args) {
 
     // The first pass after start-up: no animation, the window maximized, the Moon's memory and
     // every result still at zero, the picture's date-time box empty.
-    EntreePasse entree;
-    const QDateTime maintenant = QDateTime::currentDateTimeUtc();
-    entree.Texte1 = std::to_string(maintenant.date().day());
-    entree.Texte2 = std::to_string(maintenant.date().month());
-    entree.Texte3 = std::to_string(maintenant.date().year());
-    entree.Texte4 = std::to_string(maintenant.time().hour());
-    entree.Texte5 = std::to_string(maintenant.time().minute());
-    if (parser.isSet(optDate) && !LireDate(parser.value(optDate), entree)) {
-        Erreur(QStringLiteral("date invalide (attendu A-M-J) : ") + parser.value(optDate));
-        return 2;
-    }
-    if (parser.isSet(optHeure) && !LireHeure(parser.value(optHeure), entree)) {
-        Erreur(QStringLiteral("heure invalide (attendu H:M) : ") + parser.value(optHeure));
-        return 2;
-    }
-    // The latitude may go past a pole as the fly-over takes it; a turn either way is enough.
-    const auto lat = LireNombre(parser.value(optLat), 360);
-    if (!lat) {
-        Erreur(QStringLiteral("latitude invalide : ") + parser.value(optLat));
-        return 2;
-    }
-    const auto lon = LireNombre(parser.value(optLon), 360);
-    if (!lon) {
-        Erreur(QStringLiteral("longitude invalide : ") + parser.value(optLon));
-        return 2;
-    }
-    // A thousand years of hours either way.
-    const auto decalage = LireNombre(parser.value(optDecalage), 1e7);
-    if (!decalage) {
-        Erreur(QStringLiteral("décalage invalide : ") + parser.value(optDecalage));
-        return 2;
-    }
-    entree.Phi = *lat;
-    entree.Lambda = -*lon; // the program counts longitudes westward
-    entree.DecalageHeures = *decalage;
+    const std::optional<EntreePasse> lue = LireSituation(parser, situation, "ephem");
+    if (!lue) return 2;
+    EntreePasse entree = *lue;
     entree.EtatAnimation = 0;
     entree.PasAnimation = 0;
     entree.FenetreNormale = false;

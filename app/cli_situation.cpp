@@ -1,0 +1,128 @@
+#include "app/cli_situation.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+using kalven::EntreePasse;
+
+void ErreurCommande(const char* commande, const QString& message) {
+    std::fprintf(stderr, "kalven-cli %s : %s\n", commande, message.toUtf8().constData());
+}
+
+// A part of a date or time as a date box would hold it: digits with an optional fraction (the
+// day may carry one). The pass survives any number, a huge hour included; only texts longer
+// than a box could sensibly hold are refused.
+static bool PartieNumerique(const QString& texte, bool signe) {
+    static const QRegularExpression sansSigne(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    static const QRegularExpression avecSigne(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (texte.size() > 400) return false;
+    return (signe ? avecSigne : sansSigne).match(texte).hasMatch();
+}
+
+// "Y-M-D", the year in astronomical numbering with its own minus sign: "-4712-01-01".
+static bool LireDate(const QString& texte, EntreePasse& entree) {
+    QString reste = texte;
+    QString signe;
+    if (reste.startsWith('-') || reste.startsWith('+')) {
+        signe = reste.left(1);
+        reste = reste.mid(1);
+    }
+    const QStringList parties = reste.split('-');
+    if (parties.size() != 3) return false;
+    for (const QString& partie : parties)
+        if (!PartieNumerique(partie, false)) return false;
+    entree.Texte3 = (signe + parties[0]).toStdString();
+    entree.Texte2 = parties[1].toStdString();
+    entree.Texte1 = parties[2].toStdString();
+    return true;
+}
+
+// "H:M", Universal Time.
+static bool LireHeure(const QString& texte, EntreePasse& entree) {
+    const QStringList parties = texte.split(':');
+    if (parties.size() != 2) return false;
+    for (const QString& partie : parties)
+        if (!PartieNumerique(partie, true)) return false;
+    entree.Texte4 = parties[0].toStdString();
+    entree.Texte5 = parties[1].toStdString();
+    return true;
+}
+
+// A number in degrees or hours, finite and within `limite` of zero.
+std::optional<double> LireNombre(const QString& texte, double limite) {
+    bool ok = false;
+    const double valeur = texte.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(valeur) || std::fabs(valeur) > limite) return std::nullopt;
+    return valeur;
+}
+
+OptionsSituation AjouterOptionsSituation(QCommandLineParser& parser) {
+    const QCommandLineOption optDate(
+        QStringLiteral("date"),
+        QStringLiteral("Date A-M-J, année astronomique (signe moins en tête pour les années "
+                       "négatives : -4712-01-01). Par défaut la date UTC courante."),
+        QStringLiteral("A-M-J"));
+    const QCommandLineOption optHeure(
+        QStringLiteral("time"),
+        QStringLiteral("Heure H:M en temps universel. Par défaut l'heure UTC courante."),
+        QStringLiteral("H:M"));
+    const QCommandLineOption optLat(QStringLiteral("lat"),
+                                    QStringLiteral("Latitude du lieu en degrés, nord positif "
+                                                   "(défaut 43)."),
+                                    QStringLiteral("DEG"), QStringLiteral("43"));
+    const QCommandLineOption optLon(QStringLiteral("lon"),
+                                    QStringLiteral("Longitude du lieu en degrés, est positif "
+                                                   "comme sur les cartes (défaut 0)."),
+                                    QStringLiteral("DEG"), QStringLiteral("0"));
+    const QCommandLineOption optDecalage(
+        QStringLiteral("offset"),
+        QStringLiteral("Heures ajoutées à l'instant, comme par l'animation (défaut 0)."),
+        QStringLiteral("HEURES"), QStringLiteral("0"));
+    parser.addOptions({optDate, optHeure, optLat, optLon, optDecalage});
+    return {optDate, optHeure, optLat, optLon, optDecalage};
+}
+
+std::optional<EntreePasse> LireSituation(const QCommandLineParser& parser,
+                                         const OptionsSituation& o, const char* commande) {
+    auto erreur = [commande](const QString& message) { ErreurCommande(commande, message); };
+    EntreePasse entree;
+    const QDateTime maintenant = QDateTime::currentDateTimeUtc();
+    entree.Texte1 = std::to_string(maintenant.date().day());
+    entree.Texte2 = std::to_string(maintenant.date().month());
+    entree.Texte3 = std::to_string(maintenant.date().year());
+    entree.Texte4 = std::to_string(maintenant.time().hour());
+    entree.Texte5 = std::to_string(maintenant.time().minute());
+    if (parser.isSet(o.date) && !LireDate(parser.value(o.date), entree)) {
+        erreur(QStringLiteral("date invalide (attendu A-M-J) : ") + parser.value(o.date));
+        return std::nullopt;
+    }
+    if (parser.isSet(o.heure) && !LireHeure(parser.value(o.heure), entree)) {
+        erreur(QStringLiteral("heure invalide (attendu H:M) : ") + parser.value(o.heure));
+        return std::nullopt;
+    }
+    // The latitude may go past a pole as the fly-over takes it; a turn either way is enough.
+    const auto lat = LireNombre(parser.value(o.lat), 360);
+    if (!lat) {
+        erreur(QStringLiteral("latitude invalide : ") + parser.value(o.lat));
+        return std::nullopt;
+    }
+    const auto lon = LireNombre(parser.value(o.lon), 360);
+    if (!lon) {
+        erreur(QStringLiteral("longitude invalide : ") + parser.value(o.lon));
+        return std::nullopt;
+    }
+    // A thousand years of hours either way.
+    const auto decalage = LireNombre(parser.value(o.decalage), 1e7);
+    if (!decalage) {
+        erreur(QStringLiteral("décalage invalide : ") + parser.value(o.decalage));
+        return std::nullopt;
+    }
+    entree.Phi = *lat;
+    entree.Lambda = -*lon; // the program counts longitudes westward
+    entree.DecalageHeures = *decalage;
+    return entree;
+}

@@ -1,0 +1,30 @@
+// The situation options shared by the sub-commands of kalven-cli: the instant and the place.
+#pragma once
+
+#include "astro/ephemerides.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+
+#include <optional>
+
+struct OptionsSituation {
+    QCommandLineOption date, heure, lat, lon, decalage;
+};
+
+// Adds --date, --time, --lat, --lon and --offset to the parser.
+OptionsSituation AjouterOptionsSituation(QCommandLineParser& parser);
+
+// The instant (as the five date boxes would hold it), the place (Phi north positive, Lambda
+// west positive) and the hours added. Date and time default to the current UTC instant. A
+// malformed value is named in one line on standard error and gives nothing.
+std::optional<kalven::EntreePasse> LireSituation(const QCommandLineParser& parser,
+                                                 const OptionsSituation& options,
+                                                 const char* commande);
+
+// One line on standard error: "kalven-cli <commande> : <message>".
+void ErreurCommande(const char* commande, const QString& message);
+
+// A number finite and within `limite` of zero.
+std::optional<double> LireNombre(const QString& texte, double limite);
