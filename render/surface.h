@@ -13,7 +13,7 @@ struct Couleur {
 };
 
 class Surface {
-public:
+  public:
     virtual ~Surface() = default;
 
     // Extent of the surface in user units (scale width and scale height).
@@ -34,6 +34,9 @@ public:
     // Font for the texts that follow; the size is in points of the screen, whatever the zoom.
     // `gras` is the one attribute that tells body labels (on) from place labels (off).
     virtual void Police(std::string_view nom, double points, bool gras) = 0;
+    // Switches that one attribute alone, keeping the font's name and size: body markers turn it
+    // on for their labels, places turn it off.
+    virtual void Gras(bool gras) = 0;
     // Text (UTF-8) with its top-left corner at (x, y).
     virtual void Texte(double x, double y, std::string_view texte, Couleur couleur) = 0;
 };
