@@ -1,0 +1,232 @@
+#include "render/surfaceqt.h"
+
+#include <QColor>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kalven {
+
+namespace {
+
+constexpr int CotePixelsMax = 16384;
+constexpr int EpaisseurMax = 64;
+constexpr double PointsPoliceMax = 200;
+// Beyond this many pixels from the picture nothing drawn can show; coordinates are kept well
+// inside what the rasteriser handles.
+constexpr double MargePixels = 16;
+constexpr double LointainPixels = 1e6;
+// Texts longer than this are cut: a label is a few words.
+constexpr std::size_t OctetsTexteMax = 4096;
+
+QColor VersQColor(Couleur c) {
+    return QColor(std::clamp(c.r, 0, 255), std::clamp(c.g, 0, 255), std::clamp(c.b, 0, 255));
+}
+
+int CotePixels(int n) {
+    return std::clamp(n, 1, CotePixelsMax);
+}
+
+// Dots per inch of a side of n pixels showing the design square.
+double Resolution(int pixels) {
+    return pixels * 1440.0 / TwipsDessin;
+}
+
+QImage NouvelleImage(int largeur, int hauteur) {
+    QImage image(CotePixels(largeur), CotePixels(hauteur), QImage::Format_RGB32);
+    if (image.isNull()) image = QImage(1, 1, QImage::Format_RGB32);
+    image.fill(QColor(0, 0, 0));
+    image.setDotsPerMeterX(static_cast<int>(std::lround(Resolution(image.width()) / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(Resolution(image.height()) / 0.0254)));
+    return image;
+}
+
+// Liang-Barsky: keeps the part of the segment inside the rectangle; false when none is.
+bool Couper(QPointF& a, QPointF& b, double xmin, double ymin, double xmax, double ymax) {
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - xmin, xmax - a.x(), a.y() - ymin, ymax - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF debut = a;
+    a = QPointF(debut.x() + t0 * dx, debut.y() + t0 * dy);
+    b = QPointF(debut.x() + t1 * dx, debut.y() + t1 * dy);
+    return true;
+}
+
+bool Fini(QPointF p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+} // namespace
+
+QString FamillePolice(std::string_view) {
+    // "MS Sans Serif" has no counterpart on the machines the program runs on now, and the
+    // zodiac signs are Unicode characters which DejaVu Sans draws.
+    return QStringLiteral("DejaVu Sans");
+}
+
+SurfaceQt::SurfaceQt(int largeurPixels, int hauteurPixels, double largeurEchelle,
+                     double hauteurEchelle)
+    : image_(NouvelleImage(largeurPixels, hauteurPixels)), largeur_(EchelleDessin),
+      hauteur_(EchelleDessin) {
+    DefinirEchelle(largeurEchelle, hauteurEchelle);
+    appliquerPolice();
+}
+
+SurfaceQt::~SurfaceQt() {
+    terminer();
+}
+
+void SurfaceQt::DefinirEchelle(double largeur, double hauteur) {
+    if (!(std::isfinite(largeur) && std::isfinite(hauteur) && largeur > 0 && hauteur > 0)) return;
+    largeur_ = largeur;
+    hauteur_ = hauteur;
+}
+
+double SurfaceQt::PointsParPouceX() const {
+    return Resolution(image_.width());
+}
+double SurfaceQt::PointsParPouceY() const {
+    return Resolution(image_.height());
+}
+
+QPointF SurfaceQt::versPixels(double x, double y) const {
+    return {x * image_.width() / largeur_, y * image_.height() / hauteur_};
+}
+
+QPainter& SurfaceQt::peintre() {
+    if (!peintre_) {
+        peintre_ = std::make_unique<QPainter>(&image_);
+        peintre_->setRenderHint(QPainter::Antialiasing, true);
+        peintre_->setRenderHint(QPainter::TextAntialiasing, true);
+    }
+    return *peintre_;
+}
+
+void SurfaceQt::terminer() const {
+    if (peintre_) {
+        peintre_->end();
+        peintre_.reset();
+    }
+}
+
+const QImage& SurfaceQt::Image() const {
+    terminer();
+    return image_;
+}
+
+void SurfaceQt::Redimensionner(int largeurPixels, int hauteurPixels) {
+    terminer();
+    image_ = NouvelleImage(largeurPixels, hauteurPixels);
+    appliquerPolice();
+}
+
+void SurfaceQt::Effacer() {
+    terminer();
+    image_.fill(QColor(0, 0, 0));
+}
+
+void SurfaceQt::EpaisseurTrait(int pixels) {
+    epaisseur_ = std::clamp(pixels, 1, EpaisseurMax);
+}
+
+void SurfaceQt::Segment(double x1, double y1, double x2, double y2, Couleur couleur) {
+    QPointF a = versPixels(x1, y1), b = versPixels(x2, y2);
+    if (!Fini(a) || !Fini(b)) return;
+    if (!Couper(a, b, -MargePixels, -MargePixels, image_.width() + MargePixels,
+                image_.height() + MargePixels))
+        return;
+    QPen stylo(VersQColor(couleur), epaisseur_);
+    stylo.setCosmetic(true);
+    stylo.setCapStyle(Qt::FlatCap);
+    QPainter& p = peintre();
+    p.setPen(stylo);
+    p.drawLine(a, b);
+}
+
+void SurfaceQt::Cercle(double x, double y, double rayon, Couleur contour, Couleur remplissage,
+                       bool plein) {
+    const QPointF c = versPixels(x, y);
+    const double rx = rayon * image_.width() / largeur_;
+    const double ry = rayon * image_.height() / hauteur_;
+    if (!Fini(c) || !std::isfinite(rx) || !std::isfinite(ry) || rx < 0 || ry < 0) return;
+    if (rx > LointainPixels || ry > LointainPixels) return;
+    if (c.x() + rx < -MargePixels || c.x() - rx > image_.width() + MargePixels ||
+        c.y() + ry < -MargePixels || c.y() - ry > image_.height() + MargePixels)
+        return;
+    QPen stylo(VersQColor(contour), epaisseur_);
+    stylo.setCosmetic(true);
+    QPainter& p = peintre();
+    p.setPen(stylo);
+    if (plein)
+        p.setBrush(VersQColor(remplissage));
+    else
+        p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, rx, ry);
+}
+
+void SurfaceQt::Point(double x, double y, Couleur couleur) {
+    const QPointF c = versPixels(x, y);
+    if (!Fini(c) || std::fabs(c.x()) > LointainPixels || std::fabs(c.y()) > LointainPixels) return;
+    // One pixel, the one the point falls in (a wider pen gives a square around it).
+    const int cote = epaisseur_;
+    const int gauche = static_cast<int>(std::floor(c.x())) - (cote - 1) / 2;
+    const int haut = static_cast<int>(std::floor(c.y())) - (cote - 1) / 2;
+    if (gauche + cote <= 0 || haut + cote <= 0 || gauche >= image_.width() ||
+        haut >= image_.height())
+        return;
+    peintre().fillRect(QRect(gauche, haut, cote, cote), VersQColor(couleur));
+}
+
+void SurfaceQt::appliquerPolice() {
+    QFont police(FamillePolice(nomPolice_));
+    // Qt turns points into pixels with a whole number of dots per inch; the exact resolution
+    // of the picture is restored by scaling the size.
+    const double dpiEntier = image_.logicalDpiY() > 0 ? image_.logicalDpiY() : 96;
+    police.setPointSizeF(pointsPolice_ * PointsParPouceY() / dpiEntier);
+    police.setBold(gras_);
+    police_ = police;
+}
+
+void SurfaceQt::Police(std::string_view nom, double points, bool gras) {
+    nomPolice_ = std::string(nom.substr(0, 256));
+    if (std::isfinite(points) && points > 0) pointsPolice_ = std::min(points, PointsPoliceMax);
+    gras_ = gras;
+    appliquerPolice();
+}
+
+void SurfaceQt::Gras(bool gras) {
+    if (gras == gras_) return;
+    gras_ = gras;
+    appliquerPolice();
+}
+
+void SurfaceQt::Texte(double x, double y, std::string_view texte, Couleur couleur) {
+    const QPointF coin = versPixels(x, y);
+    if (!Fini(coin) || std::fabs(coin.x()) > LointainPixels || std::fabs(coin.y()) > LointainPixels)
+        return;
+    texte = texte.substr(0, OctetsTexteMax);
+    QPainter& p = peintre();
+    p.setFont(police_);
+    p.setPen(VersQColor(couleur));
+    const QFontMetricsF mesure(police_, &image_);
+    p.drawText(QPointF(coin.x(), coin.y() + mesure.ascent()),
+               QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));
+}
+
+} // namespace kalven

@@ -1,0 +1,80 @@
+// The drawing surface painted with QPainter on a QImage it owns: the picture the window shows,
+// the clipboard copies and the command line saves.
+#pragma once
+
+#include "render/surface.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+
+#include <memory>
+
+class QPainter;
+
+namespace kalven {
+
+// The picture box of the design: an 8055-twip square, one user unit = 43.14516 twips.
+inline constexpr double TwipsDessin = 8055;
+inline constexpr double TwipsParUnite = 43.14516;
+inline constexpr double EchelleDessin = TwipsDessin / TwipsParUnite; // about 186.7 units
+inline constexpr int PixelsDessin = 537; // the design square at 96 dots per inch
+
+// The font the surface uses for a font name of the program: every name, the symbol font of the
+// zodiac signs included (the signs are drawn as their Unicode characters), maps to DejaVu Sans.
+QString FamillePolice(std::string_view nom);
+
+class SurfaceQt : public Surface {
+  public:
+    explicit SurfaceQt(int largeurPixels = PixelsDessin, int hauteurPixels = PixelsDessin,
+                       double largeurEchelle = EchelleDessin,
+                       double hauteurEchelle = EchelleDessin);
+    ~SurfaceQt() override;
+    SurfaceQt(const SurfaceQt&) = delete;
+    SurfaceQt& operator=(const SurfaceQt&) = delete;
+
+    double LargeurEchelle() const override { return largeur_; }
+    double HauteurEchelle() const override { return hauteur_; }
+    // Ignored unless both extents are positive numbers.
+    void DefinirEchelle(double largeur, double hauteur) override;
+
+    void Effacer() override;
+    // 1 is a one-pixel line whatever the zoom; kept within 1 to 64 pixels.
+    void EpaisseurTrait(int pixels) override;
+
+    void Segment(double x1, double y1, double x2, double y2, Couleur couleur) override;
+    void Cercle(double x, double y, double rayon, Couleur contour, Couleur remplissage,
+                bool plein) override;
+    void Point(double x, double y, Couleur couleur) override;
+    void Police(std::string_view nom, double points, bool gras) override;
+    void Gras(bool gras) override;
+    void Texte(double x, double y, std::string_view texte, Couleur couleur) override;
+
+    // The picture as drawn so far (any painting in progress is finished first).
+    const QImage& Image() const;
+
+    // New pixel size (each side kept within 1 to 16384), same user scale, cleared to black.
+    // The resolution follows, so that texts keep their size relative to the picture.
+    void Redimensionner(int largeurPixels, int hauteurPixels);
+
+    // Dots per inch of the picture: the design square spread over its pixels.
+    double PointsParPouceX() const;
+    double PointsParPouceY() const;
+
+  private:
+    QPointF versPixels(double x, double y) const;
+    QPainter& peintre();
+    void terminer() const;
+    void appliquerPolice();
+
+    QImage image_;
+    mutable std::unique_ptr<QPainter> peintre_;
+    double largeur_, hauteur_;
+    int epaisseur_ = 1;
+    std::string nomPolice_ = "MS Sans Serif";
+    double pointsPolice_ = 8.25;
+    bool gras_ = false;
+    QFont police_;
+};
+
+} // namespace kalven
