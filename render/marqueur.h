@@ -1,0 +1,88 @@
+// The marker routine of the globe view: a sky body at the point of the Earth that has it at the
+// zenith, a place, or a vertex of a chain of places named "." or "S"; and, during a day-by-day
+// animation, the trails of the Sun, Venus and Mercury.
+#pragma once
+
+#include "render/projection.h"
+#include "render/surface.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace kalven {
+
+// What the caller sets before each marker.
+struct EntreeMarqueur {
+    std::string NomObjet;         // also the label; "SOLEIL", "LUNE", "VENUS", "MERCURE", "." and
+                                  // "S" are treated specially
+    double Delta = 0;             // latitude or declination, degrees
+    double Alpha = 0;             // west longitude / 15 of a geographic point
+    double AngleHoraire = 0;      // of a body: Lambda minus its Greenwich hour angle, [-180, 180)
+    double DistZenithale = 0;     // angular distance from the centre of the view
+    double RayonMarque = 1;       // circle radius, surface units (not scaled by the zoom)
+    int ModePoint = 1;            // 1: placed by AngleHoraire (bodies); 5: by Alpha and Lambda
+    int ClasseMarque = 1;         // 1: body; 2: place
+    int StyleMarque = 2;          // 2: body style; 3: place style
+    int SansDisque = 0;           // 1: label only
+    bool RemplissagePlein = true; // the surface's fill style: solid for bodies, not for places
+};
+
+// The state of the animation that decides whether the trails grow.
+struct EtatTraces {
+    int EtatAnimation = 0;   // 1 while an animation runs
+    double PasAnimation = 0; // hours per frame
+    bool Retrogr = false;    // the "Rétrogr" check box
+};
+
+// The projected points of one body's trail, oldest first, at most CapaciteTrace of them: when
+// the store is full the trail stops growing (older points are never overwritten) and goes on
+// being drawn. 2000 daily points are five and a half years of animation.
+class Trace {
+  public:
+    static constexpr std::size_t CapaciteTrace = 2000;
+
+    // False when the store is full (nothing is written).
+    bool Ajouter(PointGlobe p);
+    void Vider() { nombre_ = 0; }
+    std::size_t Nombre() const { return nombre_; }
+    const PointGlobe& operator[](std::size_t i) const { return points_[i]; }
+
+  private:
+    std::array<PointGlobe, CapaciteTrace> points_{};
+    std::size_t nombre_ = 0;
+};
+
+class Marqueur {
+  public:
+    // Starts the chain of "." and "S" vertices afresh: to be called at the start of each
+    // refresh (and of each animation frame, which redraws the picture from scratch).
+    void NouveauRafraichissement() { chaineCommencee_ = false; }
+    // Empties the three trails: done when an animation starts.
+    void ViderTraces();
+
+    // Draws the current object. Returns its projection (ProjX, ProjY), which the caller may
+    // need (the sundial starts from the centre point's), or nothing when the projection fails
+    // at this point, in which case nothing is drawn and a chain's pen is lifted.
+    std::optional<PointGlobe> Dessiner(const Projection& projection, Surface& surface,
+                                       const EntreeMarqueur& entree, const EtatTraces& etat);
+
+    const Trace& TraceSoleil() const { return traceSoleil_; }
+    const Trace& TraceVenus() const { return traceVenus_; }
+    const Trace& TraceMercure() const { return traceMercure_; }
+
+    // The previous vertex of the chain, in globe units, and whether the chain has one yet.
+    bool ChaineCommencee() const { return chaineCommencee_; }
+    PointGlobe TraitPrec() const { return {TraitPrecX, TraitPrecY}; }
+
+  private:
+    void dessinerTraces(const Projection& projection, Surface& surface,
+                        const EntreeMarqueur& entree, const EtatTraces& etat, PointGlobe p);
+
+    double TraitPrecX = 0, TraitPrecY = 0;
+    bool chaineCommencee_ = false;
+    Trace traceSoleil_, traceVenus_, traceMercure_;
+};
+
+} // namespace kalven
