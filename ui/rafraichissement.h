@@ -16,21 +16,21 @@ namespace kalven {
 struct Controles {
     std::string Texte1, Texte2, Texte3, Texte4, Texte5; // day, month, year, hour, minute (UT)
     // The window's scroll bars hold whole numbers; the command line may give any value.
-    double DefilementV1 = 10;  // zoom value, 1 to 800; Grs = value / 10
-    double DefilementV3 = -43; // latitude bar; Phi = - value
-    double DefilementH1 = 0;   // longitude bar; Lambda = - value
-    int DefilementH2 = 0;   // horizontal offset of the globe centre
-    int DefilementV2 = 0;   // vertical offset of the globe centre
-    bool Coche12 = false;   // "Parallaxe"
-    bool Coche10 = true;    // "Zodiaque"
-    bool Coche13 = false;   // "Principales"
-    bool Coche14 = false;   // "Rétrogr"
-    bool Coche15 = false;   // "Survol"
-    bool Coche5 = false;    // "Plus"
-    bool Coche6 = false;    // "Tout"
-    bool Coche4 = true;     // "Continents"
-    bool Coche8 = true;     // "Lignes"
-    bool Coche9 = false;    // "Cadran Solaire"
+    double DefilementV1 = 10;    // zoom value, 1 to 800; Grs = value / 10
+    double DefilementV3 = -43;   // latitude bar; Phi = - value
+    double DefilementH1 = 0;     // longitude bar; Lambda = - value
+    int DefilementH2 = 0;        // horizontal offset of the globe centre
+    int DefilementV2 = 0;        // vertical offset of the globe centre
+    bool Coche12 = false;        // "Parallaxe"
+    bool Coche10 = true;         // "Zodiaque"
+    bool Coche13 = false;        // "Principales"
+    bool Coche14 = false;        // "Rétrogr"
+    bool Coche15 = false;        // "Survol"
+    bool Coche5 = false;         // "Plus"
+    bool Coche6 = false;         // "Tout"
+    bool Coche4 = true;          // "Continents"
+    bool Coche8 = true;          // "Lignes"
+    bool Coche9 = false;         // "Cadran Solaire"
     bool FenetreNormale = false; // window in its normal (restored) state
 };
 
@@ -43,16 +43,16 @@ struct SortiePanneau {
     std::optional<Couleur> CouleurTexte6, CouleurTexte8;
     std::optional<std::vector<std::string>> Liste1, Liste2, Liste4;
     bool ViderListe5 = false;
-    std::optional<int> DefilementV3;        // the fly-over step moves the latitude bar
-    std::optional<std::string> Titre;       // window caption, rewritten by animation frames
-    std::optional<double> HautEtiquette16;  // top of Etiquette16, in Image1 units
-    bool Sablier = false;                   // hourglass pointer (true) or arrow (false)
+    std::optional<double> DefilementV3;    // the fly-over step moves the latitude bar
+    std::optional<std::string> Titre;      // window caption, rewritten by animation frames
+    std::optional<double> HautEtiquette16; // top of Etiquette16, in Image1 units
+    bool Sablier = false;                  // hourglass pointer (true) or arrow (false)
 };
 
 struct EtatInterne;
 
 class Rafraichissement {
-public:
+  public:
     // `repertoire` is the working directory holding "USA01" and "locat".
     explicit Rafraichissement(std::string repertoire = ".");
     ~Rafraichissement();
@@ -62,9 +62,9 @@ public:
     // Animation state shared with the commands: 0 idle, 1 running, 2 stopped after a run, 3 or
     // more reset to 0 by the next frame.
     int EtatAnimation = 0;
-    double PasAnimation = 0; // hours added after each frame
-    double PasRotation = 0;  // degrees added to Lambda after each frame
-    int RotationEnCours = 0; // set by the rotation and automatic tour commands
+    double PasAnimation = 0;    // hours added after each frame
+    double PasRotation = 0;     // degrees added to Lambda after each frame
+    int RotationEnCours = 0;    // set by the rotation and automatic tour commands
     std::string CleAstreChoisi; // key of the last body line clicked
 
     // Empties the trails of the Sun, Venus and Mercury (done when an animation starts).
@@ -86,7 +86,9 @@ public:
     // Every value of the last ephemeris pass (the date and time read, the bodies).
     const Ephemerides& Ephem() const;
 
-private:
+  private:
+    void cadre(const Controles& controles, Surface& image, SortiePanneau& sortie);
+
     std::unique_ptr<EtatInterne> etat_;
 };
 

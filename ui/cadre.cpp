@@ -1,0 +1,184 @@
+#include "ui/cadre.h"
+
+#include "astro/format.h"
+#include "astro/ligneephem.h"
+#include "astro/parallaxe.h"
+#include "astro/transformations.h"
+#include "render/cadran.h"
+#include "render/graticule.h"
+#include "render/marqueur.h"
+#include "render/passecotes.h"
+#include "render/projection.h"
+#include "render/zodiaque.h"
+#include "store/lieux.h"
+#include "ui/rafraichissement.h"
+#include "ui/references.h"
+
+namespace kalven {
+
+struct EtatCadre {
+    explicit EtatCadre(std::string rep) : repertoire(std::move(rep)) {}
+
+    std::string repertoire;
+    Marqueur marqueur;         // trails and the chain of places
+    MemoireLieux memoireLieux; // the location file's memory, for one refresh
+};
+
+RenduCadre::RenduCadre(std::string repertoire)
+    : etat_(std::make_unique<EtatCadre>(std::move(repertoire))) {}
+
+RenduCadre::~RenduCadre() = default;
+
+void RenduCadre::NouveauRafraichissement() {
+    etat_->memoireLieux = MemoireLieux{};
+}
+
+void RenduCadre::ViderTraces() {
+    etat_->marqueur.ViderTraces();
+}
+
+namespace {
+
+std::string Chemin(const std::string& repertoire, const char* nom) {
+    if (repertoire.empty()) return nom;
+    return repertoire.back() == '/' ? repertoire + nom : repertoire + "/" + nom;
+}
+
+// A sky body is placed by its hour angle from the centre of the view, in hours (24 added when
+// negative), so that it stands at the point of the Earth that has it at the zenith.
+double AlphaHoraire(double angleGreenwich, double Lambda) {
+    double alpha = (angleGreenwich - Lambda) / 15;
+    if (alpha < 0) alpha += 24;
+    return alpha;
+}
+
+} // namespace
+
+SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephemerides& eph,
+                                 Surface& surface) {
+    EtatCadre& etat = *etat_;
+    SortieCadre sortie;
+    const bool anime = e.EtatAnimation == 1;
+    const EtatTraces traces{e.EtatAnimation, e.PasAnimation, c.Coche14};
+
+    // Each frame is drawn from scratch, so the chain of places starts afresh with it.
+    etat.marqueur.NouveauRafraichissement();
+
+    if (c.Coche12) CorrectionParallaxe(eph, e.Phi);
+
+    const Projection projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY);
+    if (c.Coche8) PasseGraticule(projection, surface);
+
+    // The Sun, the Moon and the planets at the points that have them at the zenith.
+    for (std::size_t i = 0; i < Astres.size(); ++i) {
+        const Astre& astre = Astres[i];
+        const double gha = AngleHoraireGreenwich(eph.TempsSideral, eph.*astre.Alpha);
+        EntreeMarqueur m;
+        m.NomObjet = std::string(astre.Nom);
+        m.RayonMarque = astre.RayonMarque;
+        m.Delta = eph.*astre.Delta;
+        m.Alpha = AlphaHoraire(gha, e.Lambda);
+        const Distance d = DistanceAuCentreHoraire(m.Alpha, m.Delta, e.Phi);
+        eph.AngleSideral = 0; // as the transform leaves it
+        m.AngleHoraire = d.AngleHoraire;
+        m.DistZenithale = d.DistZenithale;
+        m.ModePoint = 1;
+        m.ClasseMarque = 1;
+        m.StyleMarque = 2;
+        m.RemplissagePlein = true;
+        if (d.DistZenithale < 91) etat.marqueur.Dessiner(projection, surface, m, traces);
+
+        sortie.LignesAstres[i] = LigneEphemeride(astre, eph);
+        if (i == 0) sortie.LigneSoleilCourte = LigneEphemeride(astre, eph, true);
+        if (i == 1) sortie.LigneLuneCourte = LigneEphemeride(astre, eph, true);
+    }
+
+    // Three bright stars, without a line in the list.
+    for (const EtoileReference& etoile : Etoiles) {
+        const double gha = AngleHoraireGreenwich(eph.TempsSideral, etoile.AscensionDroite);
+        EntreeMarqueur m;
+        m.NomObjet = std::string(etoile.Nom);
+        m.RayonMarque = 0.5;
+        m.Delta = etoile.Declinaison;
+        m.Alpha = AlphaHoraire(gha, e.Lambda);
+        const Distance d = DistanceAuCentreHoraire(m.Alpha, m.Delta, e.Phi);
+        m.AngleHoraire = d.AngleHoraire;
+        m.DistZenithale = d.DistZenithale;
+        m.ModePoint = 1;
+        m.ClasseMarque = 1;
+        m.StyleMarque = 2;
+        m.RemplissagePlein = true;
+        if (d.DistZenithale < 91) etat.marqueur.Dessiner(projection, surface, m, traces);
+    }
+
+    // The geographic layers take right ascensions as west longitudes / 15: the distance to the
+    // centre of a place uses no sidereal time at all.
+    double rayon = 0.25;
+    // A place of the Earth: its line in the place lists when they are being filled, then its
+    // marker when it lies on the near side.
+    auto lieu = [&](const std::string& nom, double latitude, double alpha, int sansDisque,
+                    bool lister) -> std::optional<PointGlobe> {
+        if (lister && !anime)
+            sortie.LignesLieux.push_back(NombreCourt(latitude) + "   " + NombreCourt(15 * alpha) +
+                                         "  " + e.CleAstreChoisi);
+        const Distance d = DistanceAuCentre(alpha, latitude, e.Phi, e.Lambda);
+        if (!(d.DistZenithale < 90)) return std::nullopt;
+        EntreeMarqueur m;
+        m.NomObjet = nom;
+        m.Delta = latitude;
+        m.Alpha = alpha;
+        m.AngleHoraire = d.AngleHoraire;
+        m.DistZenithale = d.DistZenithale;
+        m.RayonMarque = rayon;
+        m.ModePoint = 5;
+        m.ClasseMarque = 2;
+        m.StyleMarque = 3;
+        m.SansDisque = sansDisque;
+        m.RemplissagePlein = false;
+        return etat.marqueur.Dessiner(projection, surface, m, traces);
+    };
+
+    // The centre mark, always the first line of the place lists, then the sundial from it.
+    const double latCentre = e.Phi + 0.1, alphaCentre = e.Lambda / 15;
+    const std::optional<PointGlobe> centre = lieu("", latCentre, alphaCentre, 1, true);
+    if (e.CadranSolaire == 1 && e.RotationEnCours != 1 && eph.DistZenSoleil < 89 && centre) {
+        EntreeCadran cadran;
+        cadran.Delta = latCentre;
+        cadran.Alpha = alphaCentre;
+        cadran.TempsSideral = eph.TempsSideral;
+        cadran.AlphaSoleil = eph.AlphaSoleil;
+        cadran.DeltaSoleil = eph.DeltaSoleil;
+        cadran.Centre = *centre;
+        PasseCadran(projection, surface, cadran);
+    }
+
+    if (c.Coche13) {
+        const bool tous = !(c.Coche5 && c.Coche6);
+        for (std::size_t i = 0; i < LieuxPrincipaux.size(); ++i) {
+            if (i >= 2 && !tous) break;
+            const LieuReference& l = LieuxPrincipaux[i];
+            lieu(std::string(l.Nom), l.Latitude, l.LongitudeOuest / 15, 0, true);
+        }
+    }
+
+    if (c.Coche5 || c.Coche6) {
+        const std::vector<LieuALocaliser> lieux =
+            LireLieux(Chemin(etat.repertoire, "locat"), etat.memoireLieux, c.Coche6, e.Grs);
+        for (const LieuALocaliser& l : lieux) {
+            if (l.RayonMarque) rayon = *l.RayonMarque;
+            lieu(l.Nom, l.Latitude, l.LongitudeOuest / 15, 0, false);
+        }
+    }
+
+    if (c.Coche10) {
+        EntreeZodiaque z;
+        z.Obliquite = eph.Obliquite;
+        z.TempsSideral = eph.TempsSideral;
+        PasseZodiaque(projection, surface, z);
+    }
+    if (c.Coche4) PasseCotes(projection, surface, Chemin(etat.repertoire, "USA01"));
+
+    return sortie;
+}
+
+} // namespace kalven

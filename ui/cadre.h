@@ -1,0 +1,62 @@
+// The picture of one frame: the layers of the globe view drawn in their fixed order, from the
+// results of the ephemeris pass and the state of the display switches.
+#pragma once
+
+#include "astro/ephemerides.h"
+#include "render/surface.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kalven {
+
+struct Controles;
+
+// What a frame's drawing reads besides the switches.
+struct EntreeCadre {
+    double Phi = 43, Lambda = 0;     // centre of the view (Lambda west positive)
+    double Grs = 1;                  // zoom
+    double CentreX = 0, CentreY = 0; // globe centre on the surface
+    int EtatAnimation = 0;
+    double PasAnimation = 0;
+    int RotationEnCours = 0;
+    int CadranSolaire = 0;
+    std::string CleAstreChoisi;
+};
+
+// The texts a frame produces beside its picture.
+struct SortieCadre {
+    std::array<std::string, 7> LignesAstres;        // the body lines, in table order
+    std::string LigneSoleilCourte, LigneLuneCourte; // the same with a two-space gap
+    std::vector<std::string> LignesLieux;           // the place lines (none during an animation)
+};
+
+struct EtatCadre;
+
+class RenduCadre {
+  public:
+    // `repertoire`: the working directory holding the outline file and the location file.
+    explicit RenduCadre(std::string repertoire = ".");
+    ~RenduCadre();
+    RenduCadre(const RenduCadre&) = delete;
+    RenduCadre& operator=(const RenduCadre&) = delete;
+
+    // A new refresh starts a new chain of places and forgets the location file's memory.
+    void NouveauRafraichissement();
+    // Empties the trails of the Sun, Venus and Mercury.
+    void ViderTraces();
+
+    // Draws the layers in order: parallax correction (it changes the Sun's and the Moon's
+    // coordinates in `ephem`), graticule, bodies, stars, centre mark, sundial, built-in places,
+    // location file, zodiac band, coastlines. `ephem` is the frame's own copy of the pass's
+    // results: the parallax correction and the transforms change it.
+    SortieCadre Dessiner(const Controles& controles, const EntreeCadre& entree, Ephemerides& ephem,
+                         Surface& surface);
+
+  private:
+    std::unique_ptr<EtatCadre> etat_;
+};
+
+} // namespace kalven
