@@ -1,9 +1,181 @@
-// The picture sub-command, not yet written.
+// kalven-cli render: the picture of the globe after a still refresh at a situation, saved as a
+// PNG, without a display.
 #include "app/cli.h"
+#include "app/cli_situation.h"
 
+#include "astro/format.h"
+#include "render/surfaceqt.h"
+#include "ui/rafraichissement.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <cmath>
 #include <cstdio>
 
-int commandeRender(QStringList) {
-    std::fputs("kalven-cli render : pas encore disponible\n", stderr);
-    return 2;
+using namespace kalven;
+
+namespace {
+
+void Erreur(const QString& message) {
+    ErreurCommande("render", message);
+}
+
+// The display switches by their caption, in lower case and without accents.
+struct Couche {
+    const char* nom;
+    bool Controles::*coche;
+};
+constexpr Couche Couches[] = {
+    {"parallaxe", &Controles::Coche12},   {"zodiaque", &Controles::Coche10},
+    {"principales", &Controles::Coche13}, {"plus", &Controles::Coche5},
+    {"tout", &Controles::Coche6},         {"continents", &Controles::Coche4},
+    {"lignes", &Controles::Coche8},       {"cadran", &Controles::Coche9},
+};
+
+bool LireCouches(const QString& liste, Controles& c) {
+    for (const Couche& couche : Couches)
+        c.*couche.coche = false;
+    if (liste.trimmed().isEmpty()) return true;
+    for (const QString& brut : liste.split(',')) {
+        const QString nom = brut.trimmed().toLower();
+        bool trouve = false;
+        for (const Couche& couche : Couches)
+            if (nom == QLatin1String(couche.nom)) {
+                c.*couche.coche = true;
+                trouve = true;
+            }
+        if (!trouve) {
+            Erreur(QStringLiteral("couche inconnue : ") + brut);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int commandeRender(QStringList args) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "kalven-cli render : l'image du globe après un calcul à l'instant et au lieu donnés, "
+        "enregistrée en PNG. Les fichiers USA01 et locat sont lus dans le répertoire de "
+        "travail."));
+    const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Affiche cette aide."));
+    parser.addOption(aide);
+    const OptionsSituation situation = AjouterOptionsSituation(parser);
+    const QCommandLineOption optSortie(QStringLiteral("out"),
+                                       QStringLiteral("Fichier PNG à écrire (obligatoire)."),
+                                       QStringLiteral("FICHIER.png"));
+    const QCommandLineOption optZoom(
+        QStringLiteral("zoom"),
+        QStringLiteral("Facteur de zoom tel que l'affiche la fenêtre, 0.1 à 80 (défaut 1)."),
+        QStringLiteral("F"), QStringLiteral("1"));
+    const QCommandLineOption optDecalage(
+        QStringLiteral("pan"),
+        QStringLiteral("Décalage du centre du globe X,Y, entiers de -93 à 93 (défaut 0,0)."),
+        QStringLiteral("X,Y"), QStringLiteral("0,0"));
+    const QCommandLineOption optCouches(
+        QStringLiteral("layers"),
+        QStringLiteral("Cases cochées, séparées par des virgules : parallaxe, zodiaque, "
+                       "principales, plus, tout, continents, lignes, cadran (défaut "
+                       "continents,lignes,zodiaque)."),
+        QStringLiteral("LISTE"), QStringLiteral("continents,lignes,zodiaque"));
+    const QCommandLineOption optTaille(
+        QStringLiteral("size"),
+        QStringLiteral("Côté de l'image carrée en pixels, 16 à 8192 (défaut 537)."),
+        QStringLiteral("PX"), QStringLiteral("537"));
+    const QCommandLineOption optRepertoire(
+        QStringLiteral("dir"),
+        QStringLiteral("Répertoire de travail où lire USA01 et locat (défaut : le répertoire "
+                       "courant)."),
+        QStringLiteral("REP"), QStringLiteral("."));
+    parser.addOptions({optSortie, optZoom, optDecalage, optCouches, optTaille, optRepertoire});
+
+    if (!parser.parse(args)) {
+        const QStringList inconnues = parser.unknownOptionNames();
+        Erreur(inconnues.isEmpty() ? parser.errorText()
+                                   : QStringLiteral("option inconnue : ") + inconnues.first());
+        return 2;
+    }
+    if (parser.isSet(aide)) {
+        QString texte = parser.helpText();
+        texte = QStringLiteral("Usage : kalven-cli render --out FICHIER.png [options]") +
+                texte.mid(texte.indexOf('\n'));
+        const QByteArray octets = texte.toUtf8();
+        std::fwrite(octets.constData(), 1, static_cast<size_t>(octets.size()), stdout);
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        Erreur(QStringLiteral("argument inconnu : ") + parser.positionalArguments().first());
+        return 2;
+    }
+    if (!parser.isSet(optSortie) || parser.value(optSortie).isEmpty()) {
+        Erreur(QStringLiteral("--out FICHIER.png manquant"));
+        return 2;
+    }
+    const std::optional<EntreePasse> lue = LireSituation(parser, situation, "render");
+    if (!lue) return 2;
+
+    Controles c;
+    c.Texte1 = lue->Texte1;
+    c.Texte2 = lue->Texte2;
+    c.Texte3 = lue->Texte3;
+    // The refresh starts without any animation offset: the hours added go into the hour box,
+    // which gives the same instant.
+    c.Texte4 = lue->DecalageHeures == 0 ? lue->Texte4
+                                        : NombreCourt(Val(lue->Texte4) + lue->DecalageHeures);
+    c.Texte5 = lue->Texte5;
+    c.DefilementV3 = -lue->Phi;
+    c.DefilementH1 = -lue->Lambda;
+
+    const auto zoom = LireNombre(parser.value(optZoom), 80);
+    if (!zoom || *zoom < 0.1) {
+        Erreur(QStringLiteral("zoom invalide (0.1 à 80) : ") + parser.value(optZoom));
+        return 2;
+    }
+    c.DefilementV1 = *zoom * 10;
+
+    const QStringList pan = parser.value(optDecalage).split(',');
+    bool okX = false, okY = false;
+    const int panX = pan.size() == 2 ? pan[0].trimmed().toInt(&okX) : 0;
+    const int panY = pan.size() == 2 ? pan[1].trimmed().toInt(&okY) : 0;
+    if (!okX || !okY || std::abs(panX) > 93 || std::abs(panY) > 93) {
+        Erreur(QStringLiteral("décalage invalide (X,Y de -93 à 93) : ") +
+               parser.value(optDecalage));
+        return 2;
+    }
+    c.DefilementH2 = panX;
+    c.DefilementV2 = panY;
+
+    if (!LireCouches(parser.value(optCouches), c)) return 2;
+
+    bool okTaille = false;
+    const int taille = parser.value(optTaille).toInt(&okTaille);
+    if (!okTaille || taille < 16 || taille > 8192) {
+        Erreur(QStringLiteral("taille invalide (16 à 8192) : ") + parser.value(optTaille));
+        return 2;
+    }
+
+    const QString repertoire = parser.value(optRepertoire);
+    if (!QFileInfo(repertoire).isDir()) {
+        Erreur(QStringLiteral("répertoire introuvable : ") + repertoire);
+        return 2;
+    }
+
+    SurfaceQt image(taille, taille);
+    Rafraichissement rafraichissement(QDir(repertoire).absolutePath().toStdString());
+    rafraichissement.Commencer(c, image);
+
+    const QString sortie = parser.value(optSortie);
+    QImageWriter ecrivain(sortie, "png");
+    if (!ecrivain.write(image.Image())) {
+        Erreur(QStringLiteral("impossible d'écrire ") + sortie + QStringLiteral(" : ") +
+               ecrivain.errorString());
+        return 2;
+    }
+    return 0;
 }

@@ -3,18 +3,39 @@
 #include "app/cli.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <memory>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
 constexpr const char* Usage = "usage : kalven-cli ephem|render [options] (--help après la "
                               "sous-commande pour ses options)";
 
+// Qt's own notices (a missing runtime directory on a server, say) are no business of the user of
+// a command line: the sub-commands report their errors themselves, one line each.
+void MessagesQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "kalven-cli : %s\n", message.toUtf8().constData());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Pictures need the fonts of a GUI application, on the offscreen platform unless another
+    // one is asked for: no display is needed.
+    const bool image = argc > 1 && std::string_view(argv[1]) == "render";
+    if (image && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(MessagesQt);
+    std::unique_ptr<QCoreApplication> app;
+    if (image)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName("kalven-cli");
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {

@@ -1,0 +1,128 @@
+// kalven-cli render as a user runs it: the picture it saves, and its refusals.
+#include "render/enregistreur.h"
+#include "ui/rafraichissement.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace kalven;
+
+namespace {
+
+struct Execution {
+    int code = -1;
+    QString erreurs;
+};
+
+Execution Lancer(const QStringList& arguments) {
+    QProcess p;
+    p.start(QStringLiteral(KALVEN_CLI), QStringList{"render"} + arguments);
+    Execution e;
+    if (!p.waitForFinished(60000)) return e;
+    e.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    e.erreurs = QString::fromUtf8(p.readAllStandardError());
+    return e;
+}
+
+const QString Donnees = QStringLiteral(KALVEN_SOURCE_DIR "/data");
+
+bool Rouge(QRgb p) {
+    return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80;
+}
+bool Cyan(QRgb p) {
+    return qRed(p) < 80 && qGreen(p) > 200 && qBlue(p) > 200;
+}
+
+} // namespace
+
+TEST(CliRender, LeDisqueDuSoleilEstRougeLaOuSonPointSubsolaireSeProjette) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString png = dossier.filePath("soleil.png");
+    const Execution e = Lancer({"--out", png, "--date", "2026-06-21", "--time", "10:00", "--lat",
+                                "30", "--lon", "10", "--layers", "", "--size", "1074"});
+    ASSERT_EQ(e.code, 0) << e.erreurs.toStdString();
+    QImage image(png);
+    ASSERT_EQ(image.size(), QSize(1074, 1074));
+
+    // Where the same refresh places the Sun, in surface units.
+    Rafraichissement r(Donnees.toStdString());
+    SurfaceEnregistreuse s;
+    Controles c;
+    c.Texte1 = "21";
+    c.Texte2 = "6";
+    c.Texte3 = "2026";
+    c.Texte4 = "10";
+    c.Texte5 = "0";
+    c.DefilementV3 = -30;
+    c.DefilementH1 = 10;
+    c.Coche10 = c.Coche4 = c.Coche8 = false;
+    r.Commencer(c, s);
+    const CercleEnregistre* soleil = nullptr;
+    for (const auto& k : s.Cercles())
+        if (k.Plein && k.Remplissage == Couleur{255, 0, 0}) soleil = &k;
+    ASSERT_NE(soleil, nullptr);
+    const double pixelsParUnite = 1074 / s.LargeurEchelle();
+    const int x = static_cast<int>(soleil->X * pixelsParUnite);
+    const int y = static_cast<int>(soleil->Y * pixelsParUnite);
+    ASSERT_TRUE(image.rect().contains(x, y));
+    EXPECT_TRUE(Rouge(image.pixel(x, y))) << x << "," << y;
+    // The disc is 4 units across whatever the zoom: 3 units away it is gone.
+    const int loin = static_cast<int>(3 * pixelsParUnite);
+    EXPECT_FALSE(Rouge(image.pixel(x - loin, y)));
+    EXPECT_FALSE(Rouge(image.pixel(x, y + loin)));
+}
+
+TEST(CliRender, LaVueDeDepartMontreLesContinentsAutourDuCentre) {
+    QTemporaryDir dossier;
+    const QString png = dossier.filePath("depart.png");
+    const Execution e =
+        Lancer({"--out", png, "--date", "2026-12-22", "--time", "12:00", "--dir", Donnees});
+    ASSERT_EQ(e.code, 0) << e.erreurs.toStdString();
+    QImage image(png);
+    ASSERT_EQ(image.size(), QSize(537, 537));
+    int cyans = 0, horsDuGlobe = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            if (!Cyan(image.pixel(x, y))) continue;
+            ++cyans;
+            // The globe, 180 units across on 186.7, centred 2 units left of the middle.
+            const double ux = x * 186.7 / 537 - (186.7 / 2 - 2), uy = y * 186.7 / 537 - 186.7 / 2;
+            if (ux * ux + uy * uy > 91.5 * 91.5) ++horsDuGlobe;
+        }
+    EXPECT_GT(cyans, 1000);
+    EXPECT_EQ(horsDuGlobe, 0);
+}
+
+TEST(CliRender, LesArgumentsRefusesSortentEnDeux) {
+    QTemporaryDir dossier;
+    const QString png = dossier.filePath("x.png");
+    const QStringList refus[] = {
+        {"--out", png, "--zoom", "0"},
+        {"--out", png, "--zoom", "81"},
+        {"--out", png, "--pan", "94,0"},
+        {"--out", png, "--pan", "3"},
+        {"--out", png, "--layers", "zodiaque,etoiles"},
+        {"--out", png, "--size", "0"},
+        {"--out", png, "--lat", "nord"},
+        {"--out", png, "--bogus"},
+        {"--zoom", "2"},
+        {"--out", dossier.filePath("absent/x.png")},
+        {"--out", dossier.path()},
+    };
+    for (const QStringList& arguments : refus) {
+        const Execution e = Lancer(arguments);
+        EXPECT_EQ(e.code, 2) << arguments.join(' ').toStdString();
+        const std::string texte = e.erreurs.trimmed().toStdString();
+        EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n'), 0) << texte;
+        EXPECT_FALSE(e.erreurs.trimmed().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(png));
+}

@@ -1,0 +1,284 @@
+// The central refresh on a recording surface: the order of the layers, the panel texts, the
+// place lists and the frames of an animation.
+#include "astro/ligneephem.h"
+#include "render/enregistreur.h"
+#include "render/passecotes.h"
+#include "ui/rafraichissement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+using namespace kalven;
+
+namespace {
+
+Controles Situation2000() {
+    Controles c;
+    c.Texte1 = "1";
+    c.Texte2 = "1";
+    c.Texte3 = "2000";
+    c.Texte4 = "12";
+    c.Texte5 = "0";
+    return c;
+}
+
+const std::string Donnees = std::string(KALVEN_SOURCE_DIR) + "/data";
+
+// Rank of the first and last recorded call drawn in a colour, among segments and circles.
+struct Etendue {
+    std::size_t premier = SIZE_MAX, dernier = 0, nombre = 0;
+};
+Etendue SegmentsDeCouleur(const SurfaceEnregistreuse& s, Couleur c) {
+    Etendue e;
+    for (const auto& seg : s.Segments())
+        if (seg.Trait == c) {
+            e.premier = std::min(e.premier, seg.Ordre);
+            e.dernier = std::max(e.dernier, seg.Ordre);
+            ++e.nombre;
+        }
+    return e;
+}
+
+} // namespace
+
+TEST(Rafraichissement, LesCouchesSontDessineesDansLeurOrdre) {
+    Rafraichissement r(Donnees);
+    SurfaceEnregistreuse s;
+    Controles c = Situation2000();
+    c.Coche13 = true; // built-in places
+    const SortiePanneau p = r.Commencer(c, s);
+    ASSERT_TRUE(p.Liste2.has_value());
+
+    const Etendue grille = SegmentsDeCouleur(s, {192, 192, 255});
+    const Etendue zodiaque = SegmentsDeCouleur(s, {155, 150, 250});
+    const Etendue cotes = SegmentsDeCouleur(s, CouleurCotes);
+    ASSERT_GT(grille.nombre, 0u);
+    ASSERT_GT(zodiaque.nombre, 0u);
+    ASSERT_GT(cotes.nombre, 0u);
+
+    // The Sun's disc and the first place's ring, by their colours.
+    std::size_t soleil = SIZE_MAX, lieu = SIZE_MAX;
+    for (const auto& cercle : s.Cercles()) {
+        if (cercle.Plein && cercle.Remplissage == Couleur{255, 0, 0})
+            soleil = std::min(soleil, cercle.Ordre);
+        if (!cercle.Plein && cercle.Contour == Couleur{0, 0, 250})
+            lieu = std::min(lieu, cercle.Ordre);
+    }
+    ASSERT_NE(soleil, SIZE_MAX);
+    ASSERT_NE(lieu, SIZE_MAX);
+    // Graticule, then bodies, then places, then the zodiac band, and the coastlines last.
+    EXPECT_LT(grille.dernier, soleil);
+    EXPECT_LT(soleil, lieu);
+    EXPECT_LT(lieu, zodiaque.premier);
+    EXPECT_LT(zodiaque.dernier, cotes.premier);
+    EXPECT_EQ(cotes.dernier + 1, s.Appels());
+}
+
+TEST(Rafraichissement, UnRafraichissementFixeRemplitLePanneau) {
+    Rafraichissement r(Donnees);
+    SurfaceEnregistreuse s;
+    Controles c = Situation2000();
+    c.DefilementV3 = 0; // the equator
+    const SortiePanneau p = r.Commencer(c, s);
+
+    // The list holds the lines that kalven-cli prints for the same instant and place.
+    ASSERT_TRUE(p.Liste2.has_value());
+    const auto lignes = LignesListe2(r.Ephem());
+    ASSERT_EQ(p.Liste2->size(), 7u);
+    for (std::size_t i = 0; i < 7; ++i)
+        EXPECT_EQ((*p.Liste2)[i], lignes[i]);
+    EXPECT_EQ((*p.Liste2)[0].substr(0, 15), "SOL - 001.9°  "); // "°" takes two bytes
+
+    EXPECT_EQ(p.Etiquette5, "01 / 01 / 2000 à : 12 h 0 mn ");
+    EXPECT_EQ(p.Etiquette1, "1");
+    ASSERT_TRUE(p.Etiquette28.has_value());
+    EXPECT_EQ(p.Etiquette28->substr(p.Etiquette28->size() - 2), " s");
+    EXPECT_FALSE(p.Sablier);
+    EXPECT_FALSE(r.AnimationEnCours());
+    EXPECT_FALSE(p.Titre.has_value()); // a still refresh leaves the caption alone
+    EXPECT_EQ(p.Texte7, "");
+    EXPECT_EQ(s.Effacements(), 1);
+}
+
+TEST(Rafraichissement, ListesDesLieux) {
+    struct Cas {
+        bool principales, plus, tout;
+        std::size_t lignes;
+    } cas[] = {
+        {false, false, false, 1}, // the centre alone
+        {true, false, false, 31}, // the centre and the 30 places
+        {true, true, true, 3},    // with both location options, only the first two places
+        {true, true, false, 31},  // the location file's places are never listed
+    };
+    for (const Cas& k : cas) {
+        Rafraichissement r(Donnees);
+        r.CleAstreChoisi = "LUN";
+        SurfaceEnregistreuse s;
+        Controles c = Situation2000();
+        c.Coche13 = k.principales;
+        c.Coche5 = k.plus;
+        c.Coche6 = k.tout;
+        const SortiePanneau p = r.Commencer(c, s);
+        ASSERT_TRUE(p.Liste1.has_value());
+        ASSERT_EQ(p.Liste1->size(), k.lignes) << k.principales << k.plus << k.tout;
+        EXPECT_EQ(p.Liste4, p.Liste1);
+        // The centre first: latitude + 0.1, west longitude, the key of the last body clicked.
+        EXPECT_EQ(p.Liste1->front(), "43.1   0  LUN");
+        if (k.lignes > 1) {
+            EXPECT_EQ((*p.Liste1)[1], "43.02   -1.8  LUN"); // Dun
+        }
+    }
+}
+
+TEST(Rafraichissement, LeFichierDeLieuxAjouteSesPoints) {
+    auto anneaux = [](bool plus) {
+        Rafraichissement r(Donnees);
+        SurfaceEnregistreuse s;
+        Controles c = Situation2000();
+        c.Coche5 = plus;
+        r.Commencer(c, s);
+        return std::count_if(s.Cercles().begin(), s.Cercles().end(),
+                             [](const CercleEnregistre& k) { return !k.Plein; });
+    };
+    EXPECT_GT(anneaux(true), anneaux(false) + 10);
+}
+
+TEST(Rafraichissement, AnimationImageParImage) {
+    Rafraichissement r(Donnees);
+    SurfaceEnregistreuse s;
+    Controles c = Situation2000();
+    r.EtatAnimation = 1;
+    r.PasAnimation = 0.1;
+    r.PasRotation = 1.5;
+
+    SortiePanneau p = r.Commencer(c, s);
+    EXPECT_TRUE(r.AnimationEnCours());
+    EXPECT_TRUE(p.Sablier);
+    EXPECT_FALSE(p.Liste2.has_value() && !p.Liste2->empty()); // no list line while it runs
+    ASSERT_TRUE(p.Texte6.has_value());
+    EXPECT_EQ(p.Texte6->substr(0, 3), "SOL");
+    ASSERT_TRUE(p.Texte7.has_value());
+    EXPECT_EQ(*p.Texte7, "01/01/2000 à:12 h 00 mn 00");
+    ASSERT_TRUE(p.Titre.has_value());
+    EXPECT_EQ(*p.Titre, "Le globe Terrestre,       Centre de Projection :  43 ° , 2 ° Le : "
+                        "01 / 01 / 2000 à : 12 h 00 mn ");
+    EXPECT_DOUBLE_EQ(r.Lambda(), 1.5);
+    EXPECT_EQ(s.Effacements(), 0); // an animation starting does not clear the picture first
+
+    const double jour0 = r.Ephem().JourJulien;
+    bool cadence = false;
+    // The rate of the first 21 frames is shown as the 22nd is drawn.
+    for (int image = 2; image <= 22; ++image) {
+        p = r.CadreSuivant(c, s);
+        if (p.Etiquette28) {
+            EXPECT_EQ(image, 22);
+            EXPECT_EQ(p.Etiquette28->substr(p.Etiquette28->size() - 2), "/s");
+            cadence = true;
+        }
+    }
+    EXPECT_TRUE(cadence);
+    EXPECT_NEAR(r.Ephem().JourJulien - jour0, 21 * 0.1 / 24, 1e-9);
+    EXPECT_DOUBLE_EQ(r.Lambda(), 1.5 * 22);
+    EXPECT_EQ(s.Effacements(), 21);
+
+    // A stop during a frame: one more frame, which fills the lists and ends as a still one.
+    r.EtatAnimation = 2;
+    p = r.CadreSuivant(c, s);
+    EXPECT_FALSE(r.AnimationEnCours());
+    ASSERT_TRUE(p.Liste2.has_value());
+    EXPECT_EQ(p.Liste2->size(), 7u);
+    ASSERT_TRUE(p.Liste1.has_value());
+    EXPECT_FALSE(p.Liste1->empty());
+    EXPECT_FALSE(p.Sablier);
+    ASSERT_TRUE(p.Etiquette28.has_value());
+    EXPECT_EQ(p.Etiquette28->substr(p.Etiquette28->size() - 2), " s");
+    EXPECT_EQ(p.Etiquette5, "01 / 01 / 2000 à : 12 h 0 mn ");
+}
+
+TEST(Rafraichissement, LaRotationRameneLaLongitude) {
+    Rafraichissement r(Donnees);
+    SurfaceEnregistreuse s;
+    Controles c = Situation2000();
+    c.DefilementH1 = -170; // Lambda 170
+    r.EtatAnimation = 1;
+    r.PasAnimation = 1;
+    r.PasRotation = 15;
+    r.Commencer(c, s);
+    EXPECT_DOUBLE_EQ(r.Lambda(), -175);
+    r.PasRotation = -15;
+    r.CadreSuivant(c, s);
+    r.CadreSuivant(c, s);
+    EXPECT_DOUBLE_EQ(r.Lambda(), 155);
+}
+
+TEST(Rafraichissement, SurvolApresUneAnimation) {
+    struct Cas {
+        double barre, attendu;
+    } cas[] = {{-43, -42}, {89, 91}, {268, -89}, {-271, 89}};
+    for (const Cas& k : cas) {
+        Rafraichissement r(Donnees);
+        SurfaceEnregistreuse s;
+        Controles c = Situation2000();
+        c.Coche15 = true;
+        c.DefilementV3 = k.barre;
+        r.EtatAnimation = 2;
+        const SortiePanneau p = r.Commencer(c, s);
+        ASSERT_TRUE(p.DefilementV3.has_value());
+        EXPECT_EQ(*p.DefilementV3, k.attendu) << k.barre;
+        // This refresh still draws with the latitude it read first.
+        EXPECT_EQ(r.Phi(), -k.barre);
+    }
+}
+
+TEST(Rafraichissement, UnEtatAuDelaDeDeuxEstRemisAZero) {
+    Rafraichissement r(Donnees);
+    SurfaceEnregistreuse s;
+    r.EtatAnimation = 3;
+    r.RotationEnCours = 1;
+    const SortiePanneau p = r.Commencer(Situation2000(), s);
+    EXPECT_EQ(r.EtatAnimation, 0);
+    EXPECT_EQ(r.RotationEnCours, 0);
+    EXPECT_TRUE(p.Liste2.has_value());
+}
+
+TEST(Rafraichissement, TracesDuRetrogradeJourApresJour) {
+    Rafraichissement r(Donnees);
+    SurfaceEnregistreuse s;
+    Controles c = Situation2000();
+    c.DefilementV3 = 0;
+    c.Coche14 = true;
+    r.EtatAnimation = 1;
+    r.PasAnimation = 24;
+    r.Commencer(c, s);
+    for (int i = 0; i < 9; ++i)
+        r.CadreSuivant(c, s);
+    // In the tenth frame the Sun's trail holds ten dots, drawn newest first.
+    std::size_t jaunes = 0;
+    for (const auto& pt : s.Points())
+        if (pt.Trait == Couleur{255, 255, 0}) ++jaunes;
+    // Sun and Venus (both yellow) over frames 1..10: 2 x (1 + 2 + ... + 10) dots.
+    EXPECT_EQ(jaunes, 2u * 55u);
+
+    // Starting a new animation empties them.
+    r.ViderTraces();
+    s.Vider();
+    r.Commencer(c, s);
+    jaunes = 0;
+    for (const auto& pt : s.Points())
+        if (pt.Trait == Couleur{255, 255, 0}) ++jaunes;
+    EXPECT_EQ(jaunes, 2u);
+}
+
+TEST(Rafraichissement, UneDateIncompleteDessineAvecLesValeursPrecedentes) {
+    Rafraichissement r(Donnees);
+    SurfaceEnregistreuse s;
+    Controles c = Situation2000();
+    const SortiePanneau avant = r.Commencer(c, s);
+    c.Texte1 = "abc";
+    const SortiePanneau apres = r.Commencer(c, s);
+    ASSERT_TRUE(apres.Liste2.has_value());
+    EXPECT_EQ((*apres.Liste2)[2], (*avant.Liste2)[2]); // Mercury unchanged
+    EXPECT_FALSE(apres.Etiquette19.has_value());       // the Moon line keeps its text
+}
