@@ -13,7 +13,7 @@ ctest --test-dir build --output-on-failure -j "$(nproc)"
 
 echo "== Construction avec les sanitizers"
 bash scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DKALVEN_SANITIZE=ON -DKALVEN_BENCH=OFF
-export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:suppressions=$racine/scripts/lsan.supp
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export LSAN_OPTIONS=suppressions=$racine/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
