@@ -4,7 +4,9 @@
 
 namespace kalven {
 
-double INT(double x) { return std::floor(x); }
+double INT(double x) {
+    return std::floor(x);
+}
 
 double Normalise360(double x) {
     double y = x - 360 * INT(x / 360);
@@ -31,7 +33,9 @@ double AngleDirection(double y, double x) {
 }
 
 namespace {
-double Borne(double x) { return x > 1 ? 1 : (x < -1 ? -1 : x); }
+double Borne(double x) {
+    return x > 1 ? 1 : (x < -1 ? -1 : x);
+}
 } // namespace
 
 double ArcSinus(double x) {
@@ -51,7 +55,8 @@ double ArcCosinus(double x) {
 CoordEquatoriales EcliptiqueVersEquateur(double lambda, double beta, double epsilon) {
     const double l = lambda * Rad, b = beta * Rad, e = epsilon * Rad;
     CoordEquatoriales c;
-    c.Alpha = AngleDirection(std::sin(l) * std::cos(e) - std::tan(b) * std::sin(e), std::cos(l)) / 15;
+    c.Alpha =
+        AngleDirection(std::sin(l) * std::cos(e) - std::tan(b) * std::sin(e), std::cos(l)) / 15;
     c.Delta = ArcSinus(std::sin(b) * std::cos(e) + std::cos(b) * std::sin(e) * std::sin(l)) / Rad;
     return c;
 }

@@ -1,11 +1,21 @@
 // Angle helpers shared by every computation of the program.
 #pragma once
 
+#include <cmath>
+
 namespace kalven {
 
 // The half turn as the program has always used it (not a more precise value).
 inline constexpr double Pi = 3.141592654;
 inline constexpr double Rad = Pi / 180;
+
+// Trigonometry of an angle in degrees, through Rad.
+inline double Sin(double degres) {
+    return std::sin(degres * Rad);
+}
+inline double Cos(double degres) {
+    return std::cos(degres * Rad);
+}
 
 // INT of the formulas: the floor, towards minus infinity (matters for negative years).
 double INT(double x);

@@ -10,13 +10,6 @@ namespace kalven {
 
 namespace {
 
-double Sin(double degres) {
-    return std::sin(degres * Rad);
-}
-double Cos(double degres) {
-    return std::cos(degres * Rad);
-}
-
 // One periodic term: Coefficient x E^PuissanceE x sin(D.D + M.M + Mp.M' + F.F), degrees.
 struct TermeLune {
     double Coefficient;

@@ -6,15 +6,6 @@
 
 namespace kalven {
 
-namespace {
-double Sin(double degres) {
-    return std::sin(degres * Rad);
-}
-double Cos(double degres) {
-    return std::cos(degres * Rad);
-}
-} // namespace
-
 PositionGeocentrique PositionObservateur(double Phi) {
     PositionGeocentrique p;
     p.u = std::atan(RapportRayonsTerre * std::tan(Phi * Rad)) / Rad;

@@ -6,15 +6,6 @@
 
 namespace kalven {
 
-namespace {
-double Sin(double degres) {
-    return std::sin(degres * Rad);
-}
-double Cos(double degres) {
-    return std::cos(degres * Rad);
-}
-} // namespace
-
 VecteurSoleil SoleilPourPlanetes(double LongSoleil, double RayonSoleil, double MouvHoraireSoleil) {
     const double longitude = LongSoleil + MouvHoraireSoleil;
     return {RayonSoleil * Cos(longitude), RayonSoleil * Sin(longitude)};

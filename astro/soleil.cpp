@@ -8,13 +8,6 @@ namespace kalven {
 
 namespace {
 
-double Sin(double degres) {
-    return std::sin(degres * Rad);
-}
-double Cos(double degres) {
-    return std::cos(degres * Rad);
-}
-
 // One term of the nutation in longitude: (Constante + Seculaire T) sin(argument), arc seconds,
 // the argument being a combination of the Sun's L and M, the Moon's L' and M' and the node.
 struct TermeNutation {

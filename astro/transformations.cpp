@@ -8,13 +8,6 @@ namespace kalven {
 
 namespace {
 
-double Sin(double degres) {
-    return std::sin(degres * Rad);
-}
-double Cos(double degres) {
-    return std::cos(degres * Rad);
-}
-
 // One turn added or taken off to bring an angle into [-180, 180).
 double VersDemiTour(double angle) {
     if (angle < -180) angle += 360;

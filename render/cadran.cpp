@@ -11,13 +11,6 @@ namespace {
 constexpr double HauteurStyle = 10; // globe units
 constexpr Couleur Ombre{255, 255, 51};
 
-double Sin(double degres) {
-    return std::sin(degres * Rad);
-}
-double Cos(double degres) {
-    return std::cos(degres * Rad);
-}
-
 } // namespace
 
 std::optional<PointGlobe> BoutOmbre(const EntreeCadran& entree) {

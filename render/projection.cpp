@@ -12,13 +12,6 @@ namespace {
 
 constexpr double PasUnNombre = std::numeric_limits<double>::quiet_NaN();
 
-double Sin(double degres) {
-    return std::sin(degres * Rad);
-}
-double Cos(double degres) {
-    return std::cos(degres * Rad);
-}
-
 // The arc sine and arc cosine through the arc tangent, in degrees, exact at +-1. Beyond +-1 they
 // have no value: the point that needs them cannot be projected.
 struct ArcsStricts {

@@ -13,13 +13,6 @@ constexpr Couleur Derriere{50, 0, 0};
 constexpr Couleur Jaune{255, 255, 0};
 constexpr double DemiTrait = 2; // globe units each side of a tick
 
-double Sin(double degres) {
-    return std::sin(degres * Rad);
-}
-double Cos(double degres) {
-    return std::cos(degres * Rad);
-}
-
 } // namespace
 
 ResultatZodiaque PasseZodiaque(const Projection& projection, Surface& surface,
