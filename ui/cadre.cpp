@@ -69,14 +69,14 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     const Projection projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY);
     if (c.Coche8) PasseGraticule(projection, surface);
 
-    // The Sun, the Moon and the planets at the points that have them at the zenith.
-    for (std::size_t i = 0; i < Astres.size(); ++i) {
-        const Astre& astre = Astres[i];
-        const double gha = AngleHoraireGreenwich(eph.TempsSideral, eph.*astre.Alpha);
+    // A sky body at the point of the Earth that has it at the zenith, placed by its hour angle
+    // from the centre of the view.
+    auto astre = [&](std::string_view nom, double rayonMarque, double alpha, double delta) {
+        const double gha = AngleHoraireGreenwich(eph.TempsSideral, alpha);
         EntreeMarqueur m;
-        m.NomObjet = std::string(astre.Nom);
-        m.RayonMarque = astre.RayonMarque;
-        m.Delta = eph.*astre.Delta;
+        m.NomObjet = std::string(nom);
+        m.RayonMarque = rayonMarque;
+        m.Delta = delta;
         m.Alpha = AlphaHoraire(gha, e.Lambda);
         const Distance d = DistanceAuCentreHoraire(m.Alpha, m.Delta, e.Phi);
         eph.AngleSideral = 0; // as the transform leaves it
@@ -87,29 +87,19 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         m.StyleMarque = 2;
         m.RemplissagePlein = true;
         if (d.DistZenithale < 91) etat.marqueur.Dessiner(projection, surface, m, traces);
+    };
 
-        sortie.LignesAstres[i] = LigneEphemeride(astre, eph);
-        if (i == 0) sortie.LigneSoleilCourte = LigneEphemeride(astre, eph, true);
-        if (i == 1) sortie.LigneLuneCourte = LigneEphemeride(astre, eph, true);
+    // The Sun, the Moon and the planets, each with its line.
+    for (std::size_t i = 0; i < Astres.size(); ++i) {
+        const Astre& a = Astres[i];
+        astre(a.Nom, a.RayonMarque, eph.*a.Alpha, eph.*a.Delta);
+        sortie.LignesAstres[i] = LigneEphemeride(a, eph);
+        if (i == 0) sortie.LigneSoleilCourte = LigneEphemeride(a, eph, true);
+        if (i == 1) sortie.LigneLuneCourte = LigneEphemeride(a, eph, true);
     }
-
-    // Three bright stars, without a line in the list.
-    for (const EtoileReference& etoile : Etoiles) {
-        const double gha = AngleHoraireGreenwich(eph.TempsSideral, etoile.AscensionDroite);
-        EntreeMarqueur m;
-        m.NomObjet = std::string(etoile.Nom);
-        m.RayonMarque = 0.5;
-        m.Delta = etoile.Declinaison;
-        m.Alpha = AlphaHoraire(gha, e.Lambda);
-        const Distance d = DistanceAuCentreHoraire(m.Alpha, m.Delta, e.Phi);
-        m.AngleHoraire = d.AngleHoraire;
-        m.DistZenithale = d.DistZenithale;
-        m.ModePoint = 1;
-        m.ClasseMarque = 1;
-        m.StyleMarque = 2;
-        m.RemplissagePlein = true;
-        if (d.DistZenithale < 91) etat.marqueur.Dessiner(projection, surface, m, traces);
-    }
+    // Three bright stars, without a line.
+    for (const EtoileReference& etoile : Etoiles)
+        astre(etoile.Nom, 0.5, etoile.AscensionDroite, etoile.Declinaison);
 
     // The geographic layers take right ascensions as west longitudes / 15: the distance to the
     // centre of a place uses no sidereal time at all.
