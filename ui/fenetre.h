@@ -1,0 +1,270 @@
+// The main window "ciel990": the drawing surface Image1 on the left, the control panel on the
+// right, every control under its name, laid out in twips mapped to pixels by one uniform scale.
+// The window runs the central refresh and schedules the animation frames from the event loop.
+#pragma once
+
+#include "render/surfaceqt.h"
+#include "ui/rafraichissement.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRectF>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace kalven {
+
+// The publisher's web address, shown in the title and in Etiquette26.
+inline constexpr const char* AdresseEditeur = "https://kalven.example/";
+// The application's title: the window's initial caption, also the title of its message boxes.
+QString TitreApplication();
+
+// Extent of the design in twips: the panel reaches x = 12090, Image1 ends at y = 600 + 8055.
+inline constexpr double LargeurDessinTwips = 12090;
+inline constexpr double HauteurDessinTwips = 8655;
+
+// Pixels per twip that make the design fill a client area of the given size.
+double EchellePour(QSize zoneClient);
+
+// Sets a scroll bar as the program does: the value rounded to the nearest whole number, a half
+// going to the even neighbour; a value outside the bar's range (or not a number) is refused and
+// the bar keeps its value. Returns false when refused. A change runs the bar's change action.
+bool DefinirBarre(QScrollBar* barre, double valeur);
+
+// A label: framed (single-line border in its text colour), transparent (the parent shows
+// through), auto-size (its width follows its text, its left edge stays), centred. It reports
+// every mouse press (so that no press falls through to the window behind it) and left clicks.
+class Etiquette : public QLabel {
+    Q_OBJECT
+  public:
+    explicit Etiquette(QWidget* parent);
+    void DefinirCadre(bool cadre);
+    void DefinirTransparente(bool transparente);
+    void DefinirTailleAuto(bool tailleAuto);
+    void DefinirCouleurs(QColor texte, std::optional<QColor> fond);
+    void DefinirCouleurFond(QColor fond);
+    // Sets the caption and, for an auto-size label, its width.
+    void setText(const QString& texte);
+    void AjusterTaille();
+
+  signals:
+    void appuye(Qt::MouseButton bouton);
+    void relache(Qt::MouseButton bouton);
+    void clique(); // left press and release over the label
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    bool tailleAuto_ = false;
+    bool appuiGauche_ = false;
+};
+
+// A push button that reports presses of any mouse button (the "Pause" button tells the left
+// button from the right one) and keeps a right press from reaching the window behind it.
+class Bouton : public QPushButton {
+    Q_OBJECT
+  public:
+    explicit Bouton(const QString& legende, QWidget* parent);
+    void DefinirCouleurFond(QColor fond);
+
+  signals:
+    void appuye(Qt::MouseButton bouton);
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+// A single-line text box that reports its key presses and releases (Qt key codes) and the focus
+// it receives, for the field rules of the date boxes and the place search.
+class BoiteTexte : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit BoiteTexte(QWidget* parent);
+    void DefinirCouleurs(QColor texte, QColor fond);
+    void DefinirCouleurTexte(QColor texte);
+
+  signals:
+    void toucheEnfoncee(int touche);
+    void toucheRelachee(int touche);
+    void focusRecu();
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+};
+
+// The picture box Image1: shows the picture of its drawing surface and reports the mouse and
+// the keys in its user units (x right, y down, the surface's scale width and height).
+class ZoneImage : public QWidget {
+    Q_OBJECT
+  public:
+    ZoneImage(SurfaceQt& surface, QWidget* parent);
+    SurfaceQt& Surface() { return surface_; }
+    // Pixel position of a point given in user units, and the reverse.
+    QPointF VersPixels(double x, double y) const;
+    QPointF VersUnites(QPointF pixels) const;
+
+  signals:
+    void appuiSouris(Qt::MouseButton bouton, double x, double y);
+    void mouvementSouris(double x, double y);
+    void toucheEnfoncee(int touche);
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    SurfaceQt& surface_;
+};
+
+class Ciel990 : public QWidget {
+    Q_OBJECT
+  public:
+    // `repertoire`: the working directory holding "USA01", "locat" and "situat2".
+    explicit Ciel990(const QString& repertoire = QStringLiteral("."), QWidget* parent = nullptr);
+    ~Ciel990() override;
+
+    // Start-up: shows the window maximized, lets the pending events run, fixes the layout scale
+    // from the maximized client area, fills the date and time boxes from `horloge` (local time,
+    // no leading zeros), remembers the sizes of Image1 and runs the first refresh.
+    void Demarrer(const QDateTime& horloge);
+
+    // --- Layout: twips to pixels, one uniform scale ---
+    double Echelle() const { return echelle_; } // pixels per twip
+    int Pixels(double twips) const;
+    double Twips(int pixels) const;
+    // Rectangle of a control in twips (relative to its parent: the window or Image1).
+    QRectF RectangleTwips(const QWidget* controle) const;
+    void PlacerTwips(QWidget* controle, const QRectF& twips);
+    // The resize rule: normal state, Image1 top -1800 twips and Texte7 left 53 units;
+    // maximized, Image1 top 600 and Texte7 left 0; minimized, nothing.
+    void AppliquerRegleRedimensionnement();
+    bool FenetreNormale() const;
+
+    // --- Central refresh ---
+    // Runs the refresh from the state of the controls and shows what it wrote. While an
+    // animation runs, it starts the refresh anew inside the running animation: one frame chain.
+    void Rafraichir();
+    // The refresh and its animation state (EtatAnimation, PasAnimation, PasRotation,
+    // RotationEnCours, CleAstreChoisi, ViderTraces, Phi, Lambda, DefinirLambda, Grs, Ephem).
+    Rafraichissement& Moteur() { return rafraichissement_; }
+    const Rafraichissement& Moteur() const { return rafraichissement_; }
+    SurfaceQt& SurfaceImage1() { return surface_; }
+    // The snapshot of the controls a frame reads.
+    Controles Instantane() const;
+    // True while a frame chain is scheduled (an animation runs or is held by a pause).
+    bool CadreProgramme() const { return minuterieCadre_.isActive() || cadreEnAttente_; }
+    int CadresDessines() const { return cadresDessines_; }
+
+    // --- "Pause" (mouse press on Commande13) ---
+    // A left press holds the frame chain (each further left press nests a pause); a right press
+    // ends every pause at once, and outside a pause only makes the caption blink.
+    void Pause(Qt::MouseButton bouton);
+    bool EnPause() const { return niveauPause_ > 0; }
+
+    // --- Situation file ---
+    QString CheminSituations() const;
+    void EnregistrerSituation(); // Etiquette8 "Enregistrer"
+    void ChargerSituations();    // Etiquette9 "Situations"
+    // A line of Liste5: restores the boxes and the bars from it, then refreshes.
+    void RestaurerLigneSituation(const QString& ligne);
+
+    // The yes/no question before a save and the warning after a failed one; tests replace them.
+    std::function<bool(const QString& titre, const QString& texte)> Confirmer;
+    std::function<void(const QString& titre, const QString& texte)> Avertir;
+
+    // Sizes remembered at start-up: scale width and height of Image1 (user units), its width
+    // and height (twips).
+    double EtendueX0 = 0, EtendueY0 = 0;
+    double LargeurImage0 = 0, HauteurImage0 = 0;
+
+    // --- The controls, by their names ---
+    // The drawing surface and what lies on it.
+    ZoneImage* Image1;
+    BoiteTexte* Texte7;
+    Etiquette *Etiquette11, *Etiquette10, *Etiquette20, *Etiquette27, *Etiquette16;
+    // Ephemeris lines and Moon line.
+    Etiquette* Etiquette19;
+    BoiteTexte *Texte6, *Texte8;
+    // Display switches.
+    QCheckBox *Coche12, *Coche10, *Coche13, *Coche14, *Coche15, *Coche5, *Coche6, *Coche4, *Coche8,
+        *Coche9;
+    // View, time and animation controls.
+    Bouton* Commande19;
+    Etiquette* Etiquette23;
+    QScrollBar* DefilementV1;
+    Etiquette *Etiquette1, *Etiquette17, *Etiquette15;
+    Bouton *Commande7, *Commande3, *Commande10, *Commande11, *Commande15, *Commande12, *Commande1;
+    BoiteTexte *Texte1, *Texte2, *Texte3, *Texte4, *Texte5;
+    Bouton *Commande5, *Commande6, *Commande13;
+    Etiquette *Etiquette5, *Etiquette6;
+    QListWidget* Liste2;
+    Etiquette* Etiquette26;
+    QScrollBar* DefilementV3;
+    Etiquette *Etiquette24, *Etiquette4, *Etiquette8, *Etiquette9;
+    QScrollBar* DefilementH1;
+    Etiquette *Etiquette25, *Etiquette3;
+    Bouton *Commande17, *Commande4;
+    Etiquette* Etiquette28;
+    Bouton* Commande21;
+    QListWidget* Liste5;
+    Etiquette *Etiquette2, *Etiquette22, *Etiquette21;
+    // Hidden controls that hold state.
+    QScrollBar *DefilementH2, *DefilementV2;
+    QListWidget *Liste1, *Liste4;
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+  private:
+    // A font of the design: points, bold, italic; sized in pixels by the scale.
+    struct PoliceDessin {
+        double points = 8.25;
+        bool gras = false, italique = false;
+    };
+
+    void creerControles();
+    void connecterActions();
+    void disposer();
+    void appliquerPolices();
+    void appliquerSortie(const SortiePanneau& sortie);
+    void programmerCadre();
+    void cadreSuivant();
+    void finPause();
+    QFont police(const PoliceDessin& p) const;
+    void definirPolice(QWidget* controle, PoliceDessin p);
+
+    QString repertoire_;
+    SurfaceQt surface_;
+    Rafraichissement rafraichissement_;
+    double echelle_ = 1.0 / 15;
+    QHash<const QWidget*, QRectF> twips_;
+    QHash<QWidget*, PoliceDessin> polices_;
+
+    QTimer minuterieCadre_;
+    QElapsedTimer horlogeCadre_;  // start of the last frame, monotonic
+    bool cadreEnAttente_ = false; // a frame held by a pause
+    bool dansRafraichissement_ = false;
+    bool rafraichissementDemande_ = false;
+    int niveauPause_ = 0;
+    int cadresDessines_ = 0;
+};
+
+} // namespace kalven
