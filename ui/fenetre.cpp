@@ -491,9 +491,9 @@ void Ciel990::creerControles() {
 
     // Labels of the window lie beneath its other controls, as a form paints them; those on
     // the picture stay above the picture's text box, so that the pointer read-outs show.
+    Image1->lower();
     for (Etiquette* e : findChildren<Etiquette*>(QString(), Qt::FindDirectChildrenOnly))
         e->lower();
-    Image1->lower();
     for (Etiquette* e : {Etiquette11, Etiquette10, Etiquette20, Etiquette27, Etiquette16})
         e->raise();
 
