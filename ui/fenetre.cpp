@@ -38,8 +38,10 @@ const QColor GrisCoche = Rgb(224, 224, 224);
 const QColor FondDate = Rgb(18, 18, 118);
 
 // The one family standing in for the design's fonts ("MS Sans Serif", "System", "Small Fonts",
-// "Arial", "Century Gothic", "Trebuchet MS").
+// "Arial", "Century Gothic", "Trebuchet MS"), in its condensed width, which comes nearest to
+// theirs: the design's captions then fit their boxes.
 const QString Famille = QStringLiteral("DejaVu Sans");
+constexpr int LargeurPolice = QFont::SemiCondensed;
 
 // Restored window rectangle on the screen, in twips.
 const QRectF RectangleNormal(1470, 1410, 10065, 6750);
@@ -549,6 +551,7 @@ void Ciel990::connecterActions() {
 
 QFont Ciel990::police(const PoliceDessin& p) const {
     QFont f(Famille);
+    f.setStretch(LargeurPolice);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(p.points * 20 * echelle_))));
     f.setBold(p.gras);
     f.setItalic(p.italique);
