@@ -264,6 +264,7 @@ Ciel990::Ciel990(const QString& repertoire, QWidget* parent)
     p.setColor(QPalette::WindowText, Cyan);
     setPalette(p);
     setAutoFillBackground(true);
+    setMouseTracking(true);
     definirPolice(this, {8.25, false, false});
 
     creerControles();
@@ -619,6 +620,19 @@ void Ciel990::resizeEvent(QResizeEvent* e) {
 void Ciel990::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange) AppliquerRegleRedimensionnement();
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) emit activee();
+}
+
+// Presses and moves that a control lets through reach the window too; only those over the
+// background are the window's.
+void Ciel990::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    if (!childAt(e->position().toPoint())) emit appuiFond(e->button());
+}
+
+void Ciel990::mouseMoveEvent(QMouseEvent* e) {
+    e->accept();
+    if (!childAt(e->position().toPoint())) emit mouvementFond();
 }
 
 void Ciel990::Demarrer(const QDateTime& horloge) {

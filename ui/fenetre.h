@@ -229,9 +229,18 @@ class Ciel990 : public QWidget {
     QScrollBar *DefilementH2, *DefilementV2;
     QListWidget *Liste1, *Liste4;
 
+  signals:
+    // The window's own background (no control under the pointer): a press of any button and a
+    // move of the pointer; and the window's activation.
+    void appuiFond(Qt::MouseButton bouton);
+    void mouvementFond();
+    void activee();
+
   protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
   private:
     // A font of the design: points, bold, italic; sized in pixels by the scale.

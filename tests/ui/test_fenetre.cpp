@@ -521,6 +521,24 @@ class TestFenetre : public QObject {
         QTRY_COMPARE(f_->Commande13->text(), QStringLiteral("Pause"));
     }
 
+    // Presses reach the window's background only where no control stands: a right press on a
+    // check box, a label or a button stays theirs.
+    void fondDeLaFenetre() {
+        QSignalSpy appuis(f_.get(), &Ciel990::appuiFond);
+        QSignalSpy mouvements(f_.get(), &Ciel990::mouvementFond);
+        const QPoint fond(f_->Pixels(11800), f_->Pixels(8200));
+        QVERIFY(!f_->childAt(fond));
+        for (QWidget* w : QList<QWidget*>{f_->Coche12, f_->Etiquette26, f_->Commande13,
+                                          f_->Etiquette8, f_->Image1, f_->Liste2})
+            QTest::mousePress(w, Qt::RightButton);
+        QCOMPARE(appuis.count(), 0);
+        QTest::mousePress(f_.get(), Qt::RightButton, {}, fond);
+        QCOMPARE(appuis.count(), 1);
+        QCOMPARE(appuis.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+        QTest::mouseMove(f_.get(), fond + QPoint(2, 0));
+        QTRY_VERIFY(mouvements.count() >= 1);
+    }
+
     // The program's own change of a bar runs its change action; a value a bar cannot take is
     // refused, a half goes to the even neighbour.
     void barresDuProgramme_data() {
