@@ -252,7 +252,6 @@ class Ciel990 : public QWidget {
     void creerControles();
     void connecterActions();
     void disposer();
-    void appliquerPolices();
     void appliquerSortie(const SortiePanneau& sortie);
     void programmerCadre();
     void cadreSuivant();
