@@ -74,7 +74,10 @@ class Traceur {
 } // namespace
 
 std::string EtiquetteLatitude(int latitude) {
-    return (latitude < 0 ? "-" : " ") + std::to_string(std::abs(latitude)) + " \u00b0";
+    std::string texte(1, latitude < 0 ? '-' : ' ');
+    texte += std::to_string(std::abs(latitude));
+    texte += " \u00b0";
+    return texte;
 }
 
 void PasseGraticule(const Projection& projection, Surface& surface) {

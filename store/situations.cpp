@@ -65,8 +65,11 @@ std::optional<std::string> AjouterSituation(const std::string& chemin, const Sit
     struct stat etat;
     if (lisible && ::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size > 0) {
         char dernier = '\n';
-        if (::pread(fd, &dernier, 1, etat.st_size - 1) == 1 && dernier != '\n')
-            donnees.insert(0, "\n");
+        if (::pread(fd, &dernier, 1, etat.st_size - 1) == 1 && dernier != '\n') {
+            std::string avecSaut(1, '\n');
+            avecSaut += donnees;
+            donnees.swap(avecSaut);
+        }
     }
 
     int erreur = 0;
