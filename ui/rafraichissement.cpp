@@ -118,10 +118,12 @@ SortiePanneau Rafraichissement::CadreSuivant(const Controles& c, Surface& image)
     EtatInterne& e = *etat_;
     SortiePanneau s;
     if (!e.cadreSuivantDu) return s;
-    // The user's actions have run since the last frame; if the animation goes on, the picture
-    // is cleared and the frame's duration counted, and every 20 frames the rate is shown.
+    // The user's actions have run since the last frame. The next one starts on a clear picture,
+    // the last one too: drawn over its predecessor, a stopped rotation would leave two globes.
+    image.Effacer();
+    // While the animation goes on, the frame's duration is counted and every 20 frames the
+    // rate is shown.
     if (EtatAnimation == 1) {
-        image.Effacer();
         e.CumulDureeImages += Secondes(e.HeureDebutPasse);
         if (e.CompteurImages == 20) {
             e.CompteurImages = 0;

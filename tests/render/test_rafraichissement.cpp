@@ -187,6 +187,7 @@ TEST(Rafraichissement, AnimationImageParImage) {
     r.EtatAnimation = 2;
     p = r.CadreSuivant(c, s);
     EXPECT_FALSE(r.AnimationEnCours());
+    EXPECT_EQ(s.Effacements(), 22); // the last frame too starts on a clear picture
     ASSERT_TRUE(p.Liste2.has_value());
     EXPECT_EQ(p.Liste2->size(), 7u);
     ASSERT_TRUE(p.Liste1.has_value());
