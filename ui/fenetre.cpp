@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -269,6 +271,7 @@ Ciel990::Ciel990(const QString& repertoire, QWidget* parent)
 
     creerControles();
     connecterActions();
+    connecterCommandes();
     disposer();
 
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
@@ -289,6 +292,25 @@ Ciel990::Ciel990(const QString& repertoire, QWidget* parent)
         QMessageBox boite(QMessageBox::Warning, titre, texte, QMessageBox::Ok, this);
         boite.exec();
     };
+    Demander = [this](const QString& titre, const QString& invite, const QString& defaut,
+                      QPoint position) {
+        QInputDialog boite(this);
+        boite.setWindowTitle(titre);
+        boite.setInputMode(QInputDialog::TextInput);
+        boite.setLabelText(invite);
+        boite.setTextValue(defaut);
+        boite.setOkButtonText(QStringLiteral("OK"));
+        boite.setCancelButtonText(QStringLiteral("Annuler"));
+        boite.move(position);
+        return boite.exec() == QDialog::Accepted ? boite.textValue() : QString();
+    };
+    Quitter = [] { QCoreApplication::quit(); };
+    Horloge = [] { return QDateTime::currentDateTime(); };
+
+    // Which window of the program has the focus, to tell an activation from outside the
+    // program from the return from one of its boxes.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
+            [this](QWindow* w) { focusDansProgramme_ = w != nullptr; });
 
     minuterieCadre_.setSingleShot(true);
     minuterieCadre_.setTimerType(Qt::PreciseTimer);
@@ -675,6 +697,7 @@ void Ciel990::Demarrer(const QDateTime& horloge) {
     HauteurImage0 = RectangleTwips(Image1).height();
 
     Rafraichir();
+    demarree_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -765,6 +788,9 @@ void Ciel990::Rafraichir() {
         rafraichissementDemande_ = true;
         return;
     }
+    // Asked for between two frames of an animation: the refresh starts anew inside it. If it
+    // has stopped the animation, the interrupted animation still draws its one last frame.
+    const bool interrompue = rafraichissement_.AnimationEnCours() || dernierCadreDu_;
     dansRafraichissement_ = true;
     do {
         rafraichissementDemande_ = false;
@@ -776,10 +802,15 @@ void Ciel990::Rafraichir() {
     } while (rafraichissementDemande_);
     dansRafraichissement_ = false;
     if (rafraichissement_.AnimationEnCours()) {
+        dernierCadreDu_ = false;
+        programmerCadre();
+    } else if (interrompue) {
+        dernierCadreDu_ = true;
         programmerCadre();
     } else {
         minuterieCadre_.stop();
         cadreEnAttente_ = false;
+        finDeChaine();
     }
 }
 
@@ -795,12 +826,21 @@ void Ciel990::programmerCadre() {
 }
 
 void Ciel990::cadreSuivant() {
-    if (niveauPause_ > 0) {
-        cadreEnAttente_ = true; // taken up again when the pause ends
+    if (niveauPause_ > 0 || niveauModal_ > 0) {
+        cadreEnAttente_ = true; // taken up again when the pause ends or the box closes
         return;
     }
     cadreEnAttente_ = false;
-    if (!rafraichissement_.AnimationEnCours()) return;
+    if (dernierCadreDu_) {
+        // The last frame of a stopped animation: drawn as a still refresh.
+        dernierCadreDu_ = false;
+        Rafraichir();
+        return;
+    }
+    if (!rafraichissement_.AnimationEnCours()) {
+        finDeChaine();
+        return;
+    }
     if (dansRafraichissement_) {
         programmerCadre();
         return;
@@ -816,7 +856,10 @@ void Ciel990::cadreSuivant() {
         Rafraichir();
         return;
     }
-    if (rafraichissement_.AnimationEnCours()) programmerCadre();
+    if (rafraichissement_.AnimationEnCours())
+        programmerCadre();
+    else
+        finDeChaine();
 }
 
 void Ciel990::Pause(Qt::MouseButton bouton) {
@@ -839,7 +882,14 @@ void Ciel990::Pause(Qt::MouseButton bouton) {
 void Ciel990::finPause() {
     niveauPause_ = 0;
     Commande13->setText(QStringLiteral("Pause"));
-    if (cadreEnAttente_ || (rafraichissement_.AnimationEnCours() && !minuterieCadre_.isActive())) {
+    reprendreCadres();
+}
+
+// The frame held by a pause or a box follows once both are over.
+void Ciel990::reprendreCadres() {
+    if (niveauPause_ > 0 || niveauModal_ > 0) return;
+    const bool du = rafraichissement_.AnimationEnCours() || dernierCadreDu_;
+    if (cadreEnAttente_ || (du && !minuterieCadre_.isActive())) {
         cadreEnAttente_ = false;
         programmerCadre();
     }
@@ -867,11 +917,21 @@ void Ciel990::EnregistrerSituation() {
     s.Phi = rafraichissement_.Phi();
     s.Lambda = rafraichissement_.Lambda();
 
-    if (!Confirmer || !Confirmer(TitreApplication(), DepuisUtf8(ResumeSituation(s)))) return;
-    const auto erreur = AjouterSituation(QFile::encodeName(CheminSituations()).toStdString(), s);
-    if (erreur && Avertir)
-        Avertir(TitreApplication(),
-                QStringLiteral("La situation n'a pas été enregistrée : ") + DepuisUtf8(*erreur));
+    // No frame is drawn while a box is open.
+    ++niveauModal_;
+    const bool oui = Confirmer && Confirmer(TitreApplication(), DepuisUtf8(ResumeSituation(s)));
+    --niveauModal_;
+    if (oui) {
+        const auto erreur =
+            AjouterSituation(QFile::encodeName(CheminSituations()).toStdString(), s);
+        if (erreur && Avertir) {
+            ++niveauModal_;
+            Avertir(TitreApplication(), QStringLiteral("La situation n'a pas été enregistrée : ") +
+                                            DepuisUtf8(*erreur));
+            --niveauModal_;
+        }
+    }
+    reprendreCadres();
 }
 
 void Ciel990::ChargerSituations() {

@@ -41,6 +41,23 @@ double EchellePour(QSize zoneClient);
 // the bar keeps its value. Returns false when refused. A change runs the bar's change action.
 bool DefinirBarre(QScrollBar* barre, double valeur);
 
+// The answer to a step prompt read as hours: at the first "/", the number before it divided by
+// the number after it, otherwise the number the answer begins with (Val). An empty answer, a
+// zero denominator or anything that is not a finite number gives 0, which cancels the command.
+double PasSaisi(const QString& reponse);
+
+// The step prompts of "Rotation" and "Animation": their texts, default answers and places on
+// the screen (twips from its top-left corner).
+extern const QString InviteRotation;
+extern const QString InviteAnimation;
+inline constexpr const char* DefautRotation = "6/60";
+inline constexpr const char* DefautAnimation = "24";
+inline const QPointF PositionInviteRotation(6700, 2400);
+inline const QPointF PositionInviteAnimation(8300, 1800);
+
+// How long the place search shows that it found nothing, in milliseconds.
+inline constexpr int DureeMessageLieu = 1500;
+
 // A label: framed (single-line border in its text colour), transparent (the parent shows
 // through), auto-size (its width follows its text, its left edge stays), centred. It reports
 // every mouse press (so that no press falls through to the window behind it) and left clicks.
@@ -188,6 +205,45 @@ class Ciel990 : public QWidget {
     // The yes/no question before a save and the warning after a failed one; tests replace them.
     std::function<bool(const QString& titre, const QString& texte)> Confirmer;
     std::function<void(const QString& titre, const QString& texte)> Avertir;
+    // The modal input box of the step prompts, at a point of the screen (pixels); cancelling it
+    // gives an empty answer. Tests replace it.
+    std::function<QString(const QString& titre, const QString& invite, const QString& defaut,
+                          QPoint position)>
+        Demander;
+    // Ends the program once the window is closed; the clock read by "Now". Tests replace them.
+    std::function<void()> Quitter;
+    std::function<QDateTime()> Horloge;
+
+    // --- Commands ---
+    void Maintenant();        // Commande1 "Now": the boxes take the clock's date and time
+    void Midi();              // Commande10: 12:00
+    void Minuit();            // Commande11: 00:00
+    void DiviserZoom();       // Commande5 "1/4"
+    void MultiplierZoom();    // Commande6 "1x4"
+    void ReinitialiserZoom(); // click on Etiquette1: zoom 10, no pan
+    void ZoomMinimal();       // click on Etiquette11: zoom value 1, no pan
+    // Image1: a left press pans the globe's centre to the point pressed, a right press
+    // maximizes the window; a move shows the pointer read-outs.
+    void AppuiImage(Qt::MouseButton bouton, double x, double y);
+    void MouvementImage(double x, double y);
+    void MouvementFond(); // the pointer over the window's background hides the read-outs
+    // A line of Liste2: centres the globe on the point that has the body at its zenith.
+    void CentrerSurAstre(const QString& ligne);
+    // Enter in Texte6: the first line of Liste1 whose first five characters are the text.
+    void RechercherLieu();
+    // The selection of a line of Liste1: centres the globe on that place.
+    void CentrerSurLieu(const QString& ligne);
+    void PleinEcran();    // Commande19 "Plein écran"
+    void FinPleinEcran(); // Escape in Image1
+    void Copier();        // Commande4: the picture to the clipboard
+    void Terminer();      // Commande7 "Fin", right press on the background: closes and quits
+    // The animation commands, sharing EtatAnimation: a first click starts, a second stops
+    // after one more frame, a third resets at the next refresh, a fourth starts anew.
+    void Animation(); // Commande3
+    void Rotation();  // Commande12
+    void Auto();      // Commande21: the automatic tour, full screen
+    // Width of a date box: 4 for the year, 2 for the others.
+    int LargeurChamp(const BoiteTexte* champ) const { return champ == Texte3 ? 4 : 2; }
 
     // Sizes remembered at start-up: scale width and height of Image1 (user units), its width
     // and height (twips).
@@ -256,6 +312,14 @@ class Ciel990 : public QWidget {
     void programmerCadre();
     void cadreSuivant();
     void finPause();
+    void reprendreCadres();
+    void finDeChaine();
+    void finDeRotation();
+    void connecterCommandes();
+    void champEnfonce(BoiteTexte* champ, int touche);
+    void champRelache(BoiteTexte* champ, int touche);
+    double demanderPas(const QString& invite, const QString& defaut, QPointF positionTwips);
+    void activation();
     QFont police(const PoliceDessin& p) const;
     void definirPolice(QWidget* controle, PoliceDessin p);
 
@@ -272,6 +336,11 @@ class Ciel990 : public QWidget {
     bool dansRafraichissement_ = false;
     bool rafraichissementDemande_ = false;
     int niveauPause_ = 0;
+    int niveauModal_ = 0;             // a modal box of the program is open: frames wait
+    bool dernierCadreDu_ = false;     // a stopped animation still owes its last frame
+    bool remiseRotation_ = false;     // RotationEnCours goes back to 0 when the frames end
+    bool demarree_ = false;           // start-up is over
+    bool focusDansProgramme_ = false; // a window of the program had the focus last
     int cadresDessines_ = 0;
 };
 
