@@ -59,6 +59,18 @@ template <typename F> bool Attendre(F condition, int ms = 5000) {
     return true;
 }
 
+// A left click on a line of a list, as the user makes it.
+inline void CliquerLigne(QListWidget* liste, int ligne) {
+    const QRect r = liste->visualItemRect(liste->item(ligne));
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+// A press of a mouse button at a point of Image1 given in its units.
+inline void AppuyerSurImage(kalven::Ciel990& f, Qt::MouseButton bouton, double x, double y) {
+    QTest::mousePress(f.Image1, bouton, {}, f.Image1->VersPixels(x, y).toPoint());
+    QTest::mouseRelease(f.Image1, bouton, {}, f.Image1->VersPixels(x, y).toPoint());
+}
+
 inline QStringList Lignes(const QListWidget* liste) {
     QStringList lignes;
     for (int i = 0; i < liste->count(); ++i)

@@ -37,12 +37,6 @@ QByteArray Contenu(const QString& chemin) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A left click on a line of a list, as the user makes it.
-void CliquerLigne(QListWidget* liste, int ligne) {
-    const QRect r = liste->visualItemRect(liste->item(ligne));
-    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 } // namespace
 
 class TestSituations : public QObject {
@@ -115,7 +109,7 @@ class TestSituations : public QObject {
         f_->DefilementH1->setValue(90);
         QCOMPARE(f_->Liste5->count(), 1);
 
-        CliquerLigne(f_->Liste5, 0);
+        essai::CliquerLigne(f_->Liste5, 0);
         QVERIFY(essai::Attendre([&] { return f_->Liste5->count() == 0; }));
         const QStringList boites = {f_->Texte1->text(), f_->Texte2->text(), f_->Texte3->text(),
                                     f_->Texte4->text(), f_->Texte5->text()};
