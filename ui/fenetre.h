@@ -177,6 +177,8 @@ class Ciel990 : public QWidget {
     // --- Central refresh ---
     // Runs the refresh from the state of the controls and shows what it wrote. While an
     // animation runs, it starts the refresh anew inside the running animation: one frame chain.
+    // A refresh that has stopped a running animation is followed by one more frame of it, at
+    // the next frame's time. Frames wait while a pause or one of the program's boxes is open.
     void Rafraichir();
     // The refresh and its animation state (EtatAnimation, PasAnimation, PasRotation,
     // RotationEnCours, CleAstreChoisi, ViderTraces, Phi, Lambda, DefinirLambda, Grs, Ephem).
