@@ -35,12 +35,16 @@ double Resolution(int pixels) {
     return pixels * 1440.0 / TwipsDessin;
 }
 
+void DefinirPointsParPouce(QImage& image, double x, double y) {
+    image.setDotsPerMeterX(static_cast<int>(std::lround(x / 0.0254)));
+    image.setDotsPerMeterY(static_cast<int>(std::lround(y / 0.0254)));
+}
+
 QImage NouvelleImage(int largeur, int hauteur) {
     QImage image(CotePixels(largeur), CotePixels(hauteur), QImage::Format_RGB32);
     if (image.isNull()) image = QImage(1, 1, QImage::Format_RGB32);
     image.fill(QColor(0, 0, 0));
-    image.setDotsPerMeterX(static_cast<int>(std::lround(Resolution(image.width()) / 0.0254)));
-    image.setDotsPerMeterY(static_cast<int>(std::lround(Resolution(image.height()) / 0.0254)));
+    DefinirPointsParPouce(image, Resolution(image.width()), Resolution(image.height()));
     return image;
 }
 
@@ -99,10 +103,18 @@ void SurfaceQt::DefinirEchelle(double largeur, double hauteur) {
 }
 
 double SurfaceQt::PointsParPouceX() const {
-    return Resolution(image_.width());
+    return resolution_ > 0 ? resolution_ : Resolution(image_.width());
 }
 double SurfaceQt::PointsParPouceY() const {
-    return Resolution(image_.height());
+    return resolution_ > 0 ? resolution_ : Resolution(image_.height());
+}
+
+void SurfaceQt::DefinirResolution(double pointsParPouce) {
+    if (!(std::isfinite(pointsParPouce) && pointsParPouce > 0)) return;
+    terminer();
+    resolution_ = std::min(pointsParPouce, 16384.0);
+    DefinirPointsParPouce(image_, resolution_, resolution_);
+    appliquerPolice();
 }
 
 QPointF SurfaceQt::versPixels(double x, double y) const {
@@ -133,6 +145,7 @@ const QImage& SurfaceQt::Image() const {
 void SurfaceQt::Redimensionner(int largeurPixels, int hauteurPixels) {
     terminer();
     image_ = NouvelleImage(largeurPixels, hauteurPixels);
+    if (resolution_ > 0) DefinirPointsParPouce(image_, resolution_, resolution_);
     appliquerPolice();
 }
 

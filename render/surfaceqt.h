@@ -54,10 +54,16 @@ class SurfaceQt : public Surface {
     const QImage& Image() const;
 
     // New pixel size (each side kept within 1 to 16384), same user scale, cleared to black.
-    // The resolution follows, so that texts keep their size relative to the picture.
+    // Unless a resolution was set, it follows, so that texts keep their size relative to the
+    // picture.
     void Redimensionner(int largeurPixels, int hauteurPixels);
 
-    // Dots per inch of the picture: the design square spread over its pixels.
+    // Dots per inch of the screen the picture is shown on, whatever its size: a picture box
+    // enlarged to full screen keeps its texts at their size in points. Ignored unless positive.
+    void DefinirResolution(double pointsParPouce);
+
+    // Dots per inch of the picture: the resolution set, or else the design square spread over
+    // its pixels.
     double PointsParPouceX() const;
     double PointsParPouceY() const;
 
@@ -71,6 +77,7 @@ class SurfaceQt : public Surface {
     mutable std::unique_ptr<QPainter> peintre_;
     double largeur_, hauteur_;
     int epaisseur_ = 1;
+    double resolution_ = 0; // dots per inch set by the owner; 0: follows the pixel size
     std::string nomPolice_ = "MS Sans Serif";
     double pointsPolice_ = 8.25;
     bool gras_ = false;

@@ -680,6 +680,8 @@ void Ciel990::Demarrer(const QDateTime& horloge) {
         zone = disponible.size() - bords;
     }
     echelle_ = EchellePour(zone);
+    // Texts on the picture keep their size in points of this layout, in full screen too.
+    surface_.DefinirResolution(1440 * echelle_);
     disposer();
 
     // The boxes take the clock's local time, written without leading zeros.

@@ -168,6 +168,24 @@ TEST(SurfaceQt, TexteALaMesureDeLImage) {
     EXPECT_NEAR(petite.PointsParPouceY(), 1080 * 1440 / 8055.0, 1e-9);
 }
 
+TEST(SurfaceQt, UneResolutionFixeGardeLaTailleDesTextesQuandLImageGrandit) {
+    // The picture box of a window doubled to full screen: same screen, same points.
+    SurfaceQt ecran(540, 540);
+    ecran.DefinirResolution(96);
+    const QRect normal = Texte(ecran, 50, 60, "Casablanca");
+    ecran.Redimensionner(1080, 1080);
+    EXPECT_DOUBLE_EQ(ecran.PointsParPouceY(), 96);
+    const QRect pleinEcran = Texte(ecran, 25, 30, "Casablanca");
+    EXPECT_EQ(pleinEcran.size(), normal.size());
+    // Without it the texts grow with the picture.
+    SurfaceQt image(1080, 1080);
+    EXPECT_GT(Texte(image, 25, 30, "Casablanca").width(), normal.width() * 3 / 2);
+    // Nonsense is ignored.
+    ecran.DefinirResolution(-1);
+    ecran.DefinirResolution(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_DOUBLE_EQ(ecran.PointsParPouceY(), 96);
+}
+
 TEST(SurfaceQt, SignesDuZodiaque) {
     SurfaceQt s;
     s.Police("wingdings", 10, false);
