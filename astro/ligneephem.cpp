@@ -1,14 +1,15 @@
 // The ephemeris list line of each body.
 #include "astro/ligneephem.h"
 
+#include "astro/angles.h"
 #include "astro/format.h"
 
 namespace kalven {
 
 double AngleHoraireGreenwich(double TempsSideral, double Alpha) {
-    double gha = 15 * TempsSideral - 15 * Alpha;
-    if (gha >= 360) gha -= 360;
-    if (gha < 0) gha += 360;
+    // During a long animation the sidereal time runs to hundreds of hours: the angle is brought
+    // into a single turn however many it has made (one turn at most for a still refresh).
+    double gha = Normalise360(15 * TempsSideral - 15 * Alpha);
     // West longitudes run from -180 to 180: half a turn and more is counted eastward.
     if (gha >= 180) gha -= 360;
     return gha;

@@ -24,8 +24,9 @@ TEST(AngleHoraireGreenwich, ReductionEnDemiTours) {
         {6, 18, -180},    // -180 exactly
         {20, 2, -90},     // 270 becomes -90
         {18.69713, 18.7518, 15 * 18.69713 - 15 * 18.7518},
-        {30, 0, 90}, // a sidereal time beyond a day is reduced once: 450 - 360
-        {50, 0, 30}, // ... and only once: 750 - 360 = 390, then 390 - 360
+        {30, 0, 90},   // a sidereal time beyond a day: 450 - 360
+        {50, 0, 30},   // 750, two turns and 30 degrees
+        {2406, 3, 45}, // a hundred days into an animation: 36090 - 45, a hundred turns and 45
     };
     for (const Cas& c : cas) {
         EXPECT_NEAR(AngleHoraireGreenwich(c.TempsSideral, c.Alpha), c.attendu, 1e-9)
