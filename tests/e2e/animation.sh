@@ -4,75 +4,10 @@
 # the lists empty; a second click stops it, the last frame fills the ephemeris list; "Fin" ends
 # the program. The controls are found from the client area and the design's twips.
 # Usage: animation.sh <folder of the programs> <root of the sources>
-set -u
-programmes=$(cd "$1" && pwd)
-racine=$(cd "$2" && pwd)
-kalven="$programmes/kalven"
-
-if [ "${KALVEN_DANS_X:-}" != 1 ]; then
-    [ -x "$kalven" ] || { echo "ÉCHEC : $kalven introuvable"; exit 1; }
-    for outil in xvfb-run openbox xdotool xprop xwininfo import convert; do
-        command -v "$outil" >/dev/null || { echo "ÉCHEC : $outil manque"; exit 1; }
-    done
-    travail=$(mktemp -d)
-    trap 'rm -rf "$travail"' EXIT
-    cp "$racine/data/USA01" "$racine/data/locat" "$travail/"
-    # The whole test runs inside the server, which xvfb-run stops when the script ends.
-    KALVEN_DANS_X=1 KALVEN_TRAVAIL="$travail" timeout 240 \
-        xvfb-run -a -s "-screen 0 1600x1000x24" bash "$0" "$programmes" "$racine"
-    exit $?
-fi
-
-# --- Inside the X server ---
-unset QT_QPA_PLATFORM
-travail=$KALVEN_TRAVAIL
-pids=()
-finir() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
-}
-trap finir EXIT
-echec() {
-    echo "ÉCHEC : $*"
-    exit 1
-}
-
-# Waits up to $1 tenths of a second for the command that follows to succeed.
-attendre() {
-    local n=$1
-    shift
-    for ((i = 0; i < n; i++)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-openbox >/dev/null 2>&1 &
-pids+=($!)
-attendre 100 xprop -root _NET_SUPPORTING_WM_CHECK || echec "openbox ne démarre pas"
-sleep 0.5
-
-(cd "$travail" && exec "$kalven") >"$travail/sortie.txt" 2>&1 &
-programme=$!
-pids+=($programme)
-fenetre=""
-trouver() { fenetre=$(xdotool search --name "^Le Globe Terrestre et Planètes" | head -1) && [ -n "$fenetre" ]; }
-attendre 200 trouver || echec "la fenêtre n'apparaît pas ($(cat "$travail/sortie.txt"))"
-maximisee() {
-    etat=$(xprop -id "$fenetre" _NET_WM_STATE)
-    [[ $etat == *_NET_WM_STATE_MAXIMIZED_VERT* && $etat == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
-}
-attendre 100 maximisee || echec "la fenêtre n'est pas agrandie"
+ECRAN_X=1600x1000
+source "$(dirname "$0")/fenetre_x.bash" "$@"
 sleep 1.5 # the first picture
 
-# The client area and the design's scale in it: twips to screen pixels.
-infos=$(xwininfo -id "$fenetre")
-X=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$infos")
-Y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$infos")
-LARGEUR=$(awk '/^ *Width:/ { print $NF }' <<<"$infos")
-HAUTEUR=$(awk '/^ *Height:/ { print $NF }' <<<"$infos")
-echelle=$(awk -v l="$LARGEUR" -v h="$HAUTEUR" 'BEGIN { s = l / 12090; if (h / 8655 < s) s = h / 8655; print s }')
 # Centre of a rectangle of the design (left top width height, twips) on the screen.
 centre() {
     awk -v s="$echelle" -v x="$X" -v y="$Y" -v g="$1" -v t="$2" -v l="$3" -v h="$4" \
@@ -91,9 +26,8 @@ titre() { xprop -id "$fenetre" _NET_WM_NAME; }
 # Pixels of the ephemeris list's text colour (255, 128, 255) in Liste2.
 roses() {
     import -window root "$travail/$1.png" || echec "capture impossible"
-    convert "$travail/$1.png" -crop "$(decoupe 8160 3720 3810 1230)" +repage -format %c \
-        histogram:info:- |
-        sed -E 's/^ *([0-9]+): *\( *([0-9.]+), *([0-9.]+), *([0-9.]+).*/\1 \2 \3 \4/' |
+    convert "$travail/$1.png" -crop "$(decoupe 8160 3720 3810 1230)" +repage "$travail/$1-liste.png"
+    couleurs "$travail/$1-liste.png" |
         awk '$2 > 200 && $3 > 80 && $3 < 180 && $4 > 200 { n += $1 } END { print n + 0 }'
 }
 
