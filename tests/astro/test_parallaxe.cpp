@@ -84,5 +84,33 @@ TEST(Parallaxe, LuneALEstDuMeridien) {
     EXPECT_NEAR(dAlpha, approche, 0.02 * approche);
 }
 
+TEST(Parallaxe, AscensionDroiteDeLaLuneGardeeDansLaJournee) {
+    // West of the meridian the correction of the right ascension is a small negative angle,
+    // which the full-circle angle gives as nearly 360 degrees: the rule that brings it back by
+    // 24 h keeps the Moon near 10 h instead of near 34 h. East of the meridian it is a small
+    // positive angle. The Moon at 10 h, +10 degrees, with a parallax of 0.95 degree (about the
+    // Moon's own) seen from latitude 45.
+    struct {
+        double H;     // hour angle of the Moon, degrees (positive: west of the meridian)
+        bool diminue; // whether its right ascension decreases
+    } cas[] = {{30, true}, {-30, false}};
+    for (const auto& c : cas) {
+        Ephemerides e;
+        e.AlphaLune = 10;
+        e.DeltaLune = 10;
+        e.ParallaxeLune = 0.95;
+        e.AngleSideral = 15 * 10 + c.H;
+        CorrectionParallaxe(e, 45);
+        EXPECT_GE(e.AlphaLune, 0) << c.H;
+        EXPECT_LT(e.AlphaLune, 24) << c.H;
+        // The shift is at most the parallax, 0.95 degree, that is about 0.063 h.
+        EXPECT_NEAR(e.AlphaLune, 10, 0.1) << c.H;
+        if (c.diminue)
+            EXPECT_LT(e.AlphaLune, 10) << c.H;
+        else
+            EXPECT_GT(e.AlphaLune, 10) << c.H;
+    }
+}
+
 } // namespace
 } // namespace kalven

@@ -126,3 +126,48 @@ TEST(CliRender, LesArgumentsRefusesSortentEnDeux) {
     }
     EXPECT_FALSE(QFile::exists(png));
 }
+
+TEST(CliRender, LeZoomVaDeZeroUnAQuatreVingts) {
+    // The bounds of --zoom as its help gives them: 0.1 to 80, both included.
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const struct {
+        const char* zoom;
+        int code;
+    } cas[] = {{"0.1", 0}, {"80", 0}, {"0.09", 2}, {"80.1", 2}};
+    for (const auto& k : cas) {
+        const QString png = dossier.filePath(QStringLiteral("zoom_%1.png").arg(k.zoom));
+        const Execution e = Lancer({"--out", png, "--zoom", k.zoom, "--size", "64"});
+        EXPECT_EQ(e.code, k.code) << k.zoom << " " << e.erreurs.toStdString();
+        EXPECT_EQ(QFile::exists(png), k.code == 0) << k.zoom;
+    }
+}
+
+TEST(CliRender, LeDecalageHoraireDonneLaMemeImageQueLHeureDecalee) {
+    // --offset adds its hours to --time: the picture is the one of the later (or earlier)
+    // hour, byte for byte.
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    auto image = [&](const QString& nom, const QString& heure, const QString& decalage) {
+        const QString png = dossier.filePath(nom);
+        QStringList arguments{"--out", png,     "--date", "2000-01-01", "--time",
+                              heure,   "--dir", Donnees,  "--size",     "256"};
+        if (!decalage.isEmpty()) arguments << "--offset" << decalage;
+        const Execution e = Lancer(arguments);
+        EXPECT_EQ(e.code, 0) << nom.toStdString() << " " << e.erreurs.toStdString();
+        QFile f(png);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray plus6 = image("plus6.png", "12:00", "6");
+    const QByteArray h18 = image("h18.png", "18:00", "");
+    const QByteArray moins6 = image("moins6.png", "12:00", "-6");
+    const QByteArray h06 = image("h06.png", "06:00", "");
+    const QByteArray h12 = image("h12.png", "12:00", "");
+    ASSERT_FALSE(h18.isEmpty());
+    ASSERT_FALSE(h06.isEmpty());
+    EXPECT_TRUE(plus6 == h18);
+    EXPECT_TRUE(moins6 == h06);
+    // Six hours turn the Earth a quarter of a turn under the Sun: the pictures differ.
+    EXPECT_FALSE(h12 == h18);
+    EXPECT_FALSE(h12 == h06);
+}

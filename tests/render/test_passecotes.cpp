@@ -73,6 +73,25 @@ TEST(DessinerCote, PointIncalculableSauteLaPlumeLevee) {
     EXPECT_EQ((PointSurface{s.Segments()[0].X1, s.Segments()[0].Y1}), Position(Europe(), 41.5, 3));
 }
 
+TEST(DessinerCote, VisibleJusquAQuatreVingtDixDegres) {
+    // A coastline point more than 90 degrees from the centre is on the far side. From the
+    // centre (43, 0) down the central meridian: latitude -46.5 lies 89.5 degrees away, -47.5
+    // lies 90.5 degrees away.
+    const Projection vue = Europe();
+    ASSERT_NEAR(vue.DistZenithale(-46.5, 0), 89.5, 1e-6);
+    ASSERT_NEAR(vue.DistZenithale(-47.5, 0), 90.5, 1e-6);
+    struct {
+        double latitude;
+        int segments;
+    } cas[] = {{-46.5, 1}, {-47.5, 0}};
+    for (const auto& c : cas) {
+        const std::vector<PointCote> points = {{43, 0}, {c.latitude, 0}};
+        SurfaceEnregistreuse s;
+        EXPECT_EQ(DessinerCote(vue, s, points), c.segments) << c.latitude;
+        EXPECT_EQ(static_cast<int>(s.Segments().size()), c.segments) << c.latitude;
+    }
+}
+
 class PasseCotesFichier : public ::testing::Test {
   protected:
     void SetUp() override {

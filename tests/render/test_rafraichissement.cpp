@@ -233,6 +233,32 @@ TEST(Rafraichissement, SurvolApresUneAnimation) {
     }
 }
 
+TEST(Rafraichissement, LeSurvolEnjambeLesPoles) {
+    // The fly-over step moves the centre one degree south; a latitude that would land on a
+    // pole lands one degree beyond it (90 becomes 91, -90 becomes -91), so the view turns over
+    // the pole; beyond 269 degrees either way it comes back into the bar's range. The bar
+    // holds the latitude negated.
+    struct Cas {
+        double barre, attendu;
+    } cas[] = {
+        {-91, -91}, // latitude 91, one degree south is 90: stepped over to 91
+        {89, 91},   // latitude -89, one degree south is -90: stepped over to -91
+        {268, -89}, // latitude -268, one degree south is -269: back to 89
+        {-43, -42}, // latitude 43 to 42
+    };
+    for (const Cas& k : cas) {
+        Rafraichissement r(Donnees);
+        SurfaceEnregistreuse s;
+        Controles c = Situation2000();
+        c.Coche15 = true;
+        c.DefilementV3 = k.barre;
+        r.EtatAnimation = 2;
+        const SortiePanneau p = r.Commencer(c, s);
+        ASSERT_TRUE(p.DefilementV3.has_value()) << k.barre;
+        EXPECT_EQ(*p.DefilementV3, k.attendu) << k.barre;
+    }
+}
+
 TEST(Rafraichissement, UnEtatAuDelaDeDeuxEstRemisAZero) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
@@ -282,4 +308,31 @@ TEST(Rafraichissement, UneDateIncompleteDessineAvecLesValeursPrecedentes) {
     ASSERT_TRUE(apres.Liste2.has_value());
     EXPECT_EQ((*apres.Liste2)[2], (*avant.Liste2)[2]); // Mercury unchanged
     EXPECT_FALSE(apres.Etiquette19.has_value());       // the Moon line keeps its text
+}
+
+TEST(Rafraichissement, LesAstresSontDessinesJusquAQuatreVingtOnzeDegres) {
+    // A sky body is drawn while its sub-point lies less than 91 degrees from the centre, one
+    // degree behind the limb. At 2000-01-01 12:00 UT the Sun stands over about 23 degrees
+    // south, 1 degree east; with the centre at 1 degree east, latitude 66, 67 and 68 put it
+    // 89.03, 90.03 and 91.03 degrees away (the program's own zenith distance of the Sun,
+    // checked below, agrees with 66 + 23.03).
+    struct Cas {
+        double latitude, distance;
+        bool dessine;
+    } cas[] = {{66, 89.03, true}, {67, 90.03, true}, {68, 91.03, false}};
+    for (const Cas& k : cas) {
+        Rafraichissement r(Donnees);
+        SurfaceEnregistreuse s;
+        Controles c = Situation2000();
+        c.DefilementV3 = -k.latitude;
+        c.DefilementH1 = 1; // Lambda -1: one degree east
+        c.Coche4 = c.Coche8 = c.Coche10 = false;
+        r.Commencer(c, s);
+        ASSERT_NEAR(r.Ephem().DistZenSoleil, k.distance, 0.01) << k.latitude;
+        const auto disques =
+            std::count_if(s.Cercles().begin(), s.Cercles().end(), [](const auto& d) {
+                return d.Plein && d.Remplissage == Couleur{255, 0, 0};
+            });
+        EXPECT_EQ(disques, k.dessine ? 1 : 0) << k.latitude;
+    }
 }

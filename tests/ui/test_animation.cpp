@@ -373,6 +373,37 @@ class TestAnimation : public QObject {
         QCOMPARE(f_->Moteur().RotationEnCours, 0);
     }
 
+    // "Animation" after a "Rotation" or an "Auto" has run and stopped: only the time runs,
+    // the globe does not turn any more.
+    void animationApresRotation_data() {
+        QTest::addColumn<QString>("bouton");
+        QTest::newRow("après Rotation") << "Commande12";
+        QTest::newRow("après Auto") << "Commande21";
+    }
+    void animationApresRotation() {
+        QFETCH(QString, bouton);
+        auto* b = f_->findChild<QPushButton*>(bouton);
+        auto& m = f_->Moteur();
+        Cliquer(b);
+        QVERIFY(m.PasRotation != 0);
+        QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 3; }));
+        Cliquer(b); // stops it after one more frame
+        QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
+        QCOMPARE(m.EtatAnimation, 2);
+
+        Cliquer(f_->Commande3); // state 3: the refresh brings it back to 0
+        QCOMPARE(m.EtatAnimation, 0);
+        Cliquer(f_->Commande3); // a new animation, one day per frame (the default answer)
+        QCOMPARE(m.EtatAnimation, 1);
+        QCOMPARE(m.PasAnimation, 24.0);
+        QCOMPARE(m.PasRotation, 0.0);
+        const double lambda = m.Lambda();
+        const int debut = f_->CadresDessines();
+        QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= debut + 3; }));
+        QCOMPARE(m.Lambda(), lambda);
+        arreter();
+    }
+
     // A left press on "Pause" holds the animation without using the processor; a stop
     // clicked meanwhile draws its refresh at once and its last frame when the pause ends.
     void pauseDUneAnimation() {
