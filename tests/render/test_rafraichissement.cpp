@@ -312,10 +312,10 @@ TEST(Rafraichissement, UneDateIncompleteDessineAvecLesValeursPrecedentes) {
 
 TEST(Rafraichissement, LesAstresSontDessinesJusquAQuatreVingtOnzeDegres) {
     // A sky body is drawn while its sub-point lies less than 91 degrees from the centre, one
-    // degree behind the limb. At 2000-01-01 12:00 UT the Sun stands over about 23 degrees
-    // south, 1 degree east; with the centre at 1 degree east, latitude 66, 67 and 68 put it
-    // 89.03, 90.03 and 91.03 degrees away (the program's own zenith distance of the Sun,
-    // checked below, agrees with 66 + 23.03).
+    // degree behind the limb. At 2000-01-01 12:00 UT the Sun's declination is -23.03 (the
+    // program's own output) and it stands near 1 degree east; with the centre on that
+    // meridian, latitudes 66, 67 and 68 put it 89.03, 90.03 and 91.03 degrees away, as the
+    // program's own zenith distance of the Sun at the centre confirms below.
     struct Cas {
         double latitude, distance;
         bool dessine;
