@@ -2,7 +2,7 @@
 # Installs, with apt-get, whatever Kalven needs to build, test and run that is not there yet.
 set -euo pipefail
 paquets=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
-         libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fontconfig xvfb xauth openbox xdotool
+         libgmock-dev libbenchmark-dev liberfa-dev fonts-dejavu-core fonts-dejavu-extra fontconfig xvfb xauth openbox xdotool
          x11-utils imagemagick)
 manquants=()
 for p in "${paquets[@]}"; do
