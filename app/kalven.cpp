@@ -5,7 +5,39 @@
 #include <QApplication>
 #include <QDateTime>
 
+#include <cstdio>
+#include <cstring>
+
+#ifndef KALVEN_VERSION
+#define KALVEN_VERSION "0"
+#endif
+
+namespace {
+
+constexpr const char* Aide =
+    "Usage : kalven [--help] [--version]\n"
+    "Ouvre la fenêtre du globe terrestre et des planètes, à la date et à l'heure de l'ordinateur.\n"
+    "Les fichiers USA01 (la côte de l'Amérique du Nord), locat (les lieux) et situat2 (les\n"
+    "situations enregistrées) sont lus dans le répertoire de travail ; le lanceur kalven-lancer\n"
+    "le prépare dans ${XDG_DATA_HOME:-~/.local/share}/kalven avant d'ouvrir la fenêtre.\n"
+    "\n"
+    "  -h, --help     Affiche cette aide.\n"
+    "  --version      Affiche la version.\n";
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // Help and version are answered before any window system is reached: they need no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(Aide, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("kalven " KALVEN_VERSION);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalven"));
 

@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever Kalven needs to build, test and run that is not there yet.
 set -euo pipefail
-paquets=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
-         libgmock-dev libbenchmark-dev liberfa-dev fonts-dejavu-core fonts-dejavu-extra fontconfig xvfb xauth openbox xdotool
-         x11-utils imagemagick)
+paquets=(
+    # build and tests
+    build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
+    libgmock-dev libbenchmark-dev
+    # the precise engine
+    liberfa-dev
+    # fonts, and the real-window tests
+    fonts-dejavu-core fonts-dejavu-extra fontconfig xvfb xauth openbox xdotool x11-utils
+    imagemagick
+    # the Debian package and its checks
+    dpkg-dev file help2man groff-base lintian appstream
+)
 manquants=()
 for p in "${paquets[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
