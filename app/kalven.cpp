@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QDateTime>
 
+#include <csignal>
+
 int main(int argc, char** argv) {
+    // A write past a file-size limit fails with its error instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalven"));
 
