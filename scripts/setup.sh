@@ -3,7 +3,7 @@
 set -euo pipefail
 paquets=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
          libgmock-dev libbenchmark-dev fonts-dejavu-core fonts-dejavu-extra fontconfig xvfb xauth openbox xdotool
-         x11-utils imagemagick)
+         x11-utils imagemagick clang libclang-rt-14-dev)
 manquants=()
 for p in "${paquets[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
