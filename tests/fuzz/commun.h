@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -20,13 +21,21 @@
 
 namespace essai {
 
-// A folder of its own for this process, made once.
+// A folder of its own for this process, made once and removed at exit.
 inline const std::string& Dossier() {
     static const std::string dossier = [] {
         std::string modele = "/tmp/kalven_fuzz_XXXXXX";
         if (::mkdtemp(modele.data()) == nullptr) std::abort();
         return modele;
     }();
+    static const bool nettoyage = [] {
+        std::atexit([] {
+            std::error_code e;
+            std::filesystem::remove_all(Dossier(), e);
+        });
+        return true;
+    }();
+    (void)nettoyage;
     return dossier;
 }
 
