@@ -5,8 +5,10 @@
 
 #include "astro/format.h"
 #include "render/surfaceqt.h"
+#include "store/fichier.h"
 #include "ui/rafraichissement.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +16,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 using namespace kalven;
 
@@ -67,9 +72,11 @@ int commandeRender(QStringList args) {
                                   QStringLiteral("Affiche cette aide."));
     parser.addOption(aide);
     const OptionsSituation situation = AjouterOptionsSituation(parser);
-    const QCommandLineOption optSortie(QStringLiteral("out"),
-                                       QStringLiteral("Fichier PNG à écrire (obligatoire)."),
-                                       QStringLiteral("FICHIER.png"));
+    const QCommandLineOption optSortie(
+        QStringLiteral("out"),
+        QStringLiteral("Fichier PNG à écrire (obligatoire) ; - écrit "
+                       "sur la sortie standard."),
+        QStringLiteral("FICHIER.png"));
     const QCommandLineOption optZoom(
         QStringLiteral("zoom"),
         QStringLiteral("Facteur de zoom tel que l'affiche la fenêtre, 0.1 à 80 (défaut 1)."),
@@ -166,16 +173,41 @@ int commandeRender(QStringList args) {
         return 2;
     }
 
+    // A target that cannot be a file is refused before any drawing; a write that fails later
+    // exits with 1.
+    const QString sortie = parser.value(optSortie);
+    if (sortie != QStringLiteral("-")) {
+        const QFileInfo cible(sortie);
+        if (cible.isDir()) {
+            Erreur(QStringLiteral("--out désigne un dossier : ") + sortie);
+            return 2;
+        }
+        if (!cible.absoluteDir().exists()) {
+            Erreur(QStringLiteral("dossier introuvable pour --out : ") + sortie);
+            return 2;
+        }
+    }
+
     SurfaceQt image(taille, taille);
     Rafraichissement rafraichissement(QDir(repertoire).absolutePath().toStdString());
     rafraichissement.Commencer(c, image);
 
-    const QString sortie = parser.value(optSortie);
-    QImageWriter ecrivain(sortie, "png");
+    QByteArray png;
+    QBuffer tampon(&png);
+    tampon.open(QIODevice::WriteOnly);
+    QImageWriter ecrivain(&tampon, "png");
     if (!ecrivain.write(image.Image())) {
         Erreur(QStringLiteral("impossible d'écrire ") + sortie + QStringLiteral(" : ") +
                ecrivain.errorString());
-        return 2;
+        return 1;
+    }
+    const std::optional<std::string> raison = EcrireFichierEntier(
+        sortie == QStringLiteral("-") ? std::string("-") : QFile::encodeName(sortie).toStdString(),
+        std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    if (raison) {
+        Erreur(QStringLiteral("impossible d'écrire ") + sortie + QStringLiteral(" : ") +
+               QString::fromStdString(*raison));
+        return 1;
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTime>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    // A write past a file-size limit fails with its error instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalven"));
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 
@@ -25,6 +26,8 @@ void MessagesQt(QtMsgType type, const QMessageLogContext&, const QString& messag
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit fails with its error instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Pictures need the fonts of a GUI application, on the offscreen platform unless another
     // one is asked for: no display is needed.
     const bool image = argc > 1 && std::string_view(argv[1]) == "render";

@@ -37,11 +37,15 @@ int DessinerCote(const Projection& projection, Surface& surface,
 
 ResultatCotes PasseCotes(const Projection& projection, Surface& surface,
                          const std::string& cheminContour) {
+    return PasseCotes(projection, surface, LireContour(cheminContour));
+}
+
+ResultatCotes PasseCotes(const Projection& projection, Surface& surface,
+                         const ResultatContour& contour) {
     ResultatCotes r;
     r.Segments += DessinerCote(projection, surface, CoteEuropeAfrique);
     r.Segments += DessinerCote(projection, surface, CoteAmeriqueLatine);
 
-    const ResultatContour contour = LireContour(cheminContour);
     std::vector<PointCote> points;
     points.reserve(contour.Points.size());
     for (const auto& [latitude, lonOuest] : contour.Points)

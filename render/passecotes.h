@@ -5,6 +5,7 @@
 #include "render/cotes.h"
 #include "render/projection.h"
 #include "render/surface.h"
+#include "store/contour.h"
 
 #include <span>
 #include <string>
@@ -29,5 +30,8 @@ struct ResultatCotes {
 // Runs 1 and 2, the outline file (read afresh from `cheminContour`), then runs 4, 5 and 6.
 ResultatCotes PasseCotes(const Projection& projection, Surface& surface,
                          const std::string& cheminContour = "USA01");
+// The same with the outline file already read.
+ResultatCotes PasseCotes(const Projection& projection, Surface& surface,
+                         const ResultatContour& contour);
 
 } // namespace kalven

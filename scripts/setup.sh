@@ -12,6 +12,8 @@ paquets=(
     imagemagick
     # the Debian package and its checks
     dpkg-dev file help2man groff-base lintian appstream
+    # the fuzzers
+    clang libclang-rt-14-dev
 )
 manquants=()
 for p in "${paquets[@]}"; do

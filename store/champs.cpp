@@ -20,6 +20,7 @@ std::optional<LigneLue> LireLigne(std::istream& flux) {
     using Traits = std::streambuf::traits_type;
     LigneLue ligne;
     bool luQuelqueChose = false;
+    std::size_t saute = 0;
     for (;;) {
         Traits::int_type c;
         try {
@@ -39,10 +40,17 @@ std::optional<LigneLue> LireLigne(std::istream& flux) {
             ligne.FinDeLigne = true;
             break;
         }
-        if (ligne.Texte.size() < LongueurLigneMax)
+        if (ligne.Texte.size() < LongueurLigneMax) {
             ligne.Texte.push_back(car);
-        else
+        } else {
             ligne.Tronquee = true;
+            // The rest of the line is skipped, up to a bound: a link to an endless device or a
+            // huge file without line ends must not keep the reader busy.
+            if (++saute > SautLigneMax) {
+                flux.setstate(std::ios::failbit);
+                break;
+            }
+        }
     }
     if (!luQuelqueChose) return std::nullopt;
     if (!ligne.Tronquee && !ligne.Texte.empty() && ligne.Texte.back() == '\r')

@@ -11,8 +11,10 @@
 
 namespace kalven {
 
-// Longest line kept, in bytes; what follows on a longer line is skipped up to its line end.
+// Longest line kept, in bytes; what follows on a longer line is skipped up to its line end, for
+// at most SautLigneMax bytes more: a line longer than that ends the reading of the stream.
 inline constexpr std::size_t LongueurLigneMax = 64 * 1024;
+inline constexpr std::size_t SautLigneMax = 16 * 1024 * 1024;
 
 // One line of a text file, without its line end.
 struct LigneLue {
@@ -22,7 +24,9 @@ struct LigneLue {
 };
 
 // Reads the next line of the stream, whatever bytes it holds; nullopt at end of file. Never keeps
-// more than LongueurLigneMax bytes. A read error ends the stream (badbit set), it never throws.
+// more than LongueurLigneMax bytes nor skips more than SautLigneMax: a line longer than both is
+// returned cut and ends the stream (failbit set). A read error ends the stream (badbit set), it
+// never throws.
 std::optional<LigneLue> LireLigne(std::istream& flux);
 
 // The fields of one line.

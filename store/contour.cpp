@@ -3,9 +3,6 @@
 #include "astro/format.h"
 #include "store/champs.h"
 
-#include <filesystem>
-#include <fstream>
-
 namespace kalven {
 
 namespace {
@@ -62,12 +59,32 @@ ResultatContour LireContour(std::istream& flux) {
     return resultat;
 }
 
+namespace {
+
+ResultatContour LireFichier(FichierLu& fichier) {
+    if (!fichier.Ouvert()) return {{}, false};
+    ResultatContour r = LireContour(fichier.Flux());
+    if (fichier.Tronque() || fichier.Erreur()) r.Complet = false;
+    return r;
+}
+
+} // namespace
+
 ResultatContour LireContour(const std::string& chemin) {
-    std::error_code erreur;
-    if (std::filesystem::is_directory(chemin, erreur)) return {{}, false};
-    std::ifstream fichier(chemin, std::ios::binary);
-    if (!fichier.is_open()) return {{}, false};
-    return LireContour(fichier);
+    FichierLu fichier(chemin);
+    return LireFichier(fichier);
+}
+
+const ResultatContour& LecteurContour::Lire(const std::string& chemin) {
+    const std::optional<EtatFichier> etat = EtatFichierOrdinaire(chemin);
+    if (etat && etat_ && etat == etat_ && chemin == chemin_) return dernier_;
+    FichierLu fichier(chemin);
+    dernier_ = LireFichier(fichier);
+    chemin_ = chemin;
+    // The state of the file as it was opened: a change while it was read shows at the next call.
+    etat_.reset();
+    if (fichier.Ouvert() && !fichier.Erreur()) etat_ = fichier.Etat();
+    return dernier_;
 }
 
 } // namespace kalven

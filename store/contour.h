@@ -1,8 +1,11 @@
 // The outline file "USA01": one extra coastline run, one point per line in fixed columns.
 #pragma once
 
+#include "store/fichier.h"
+
 #include <cstddef>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,7 +29,24 @@ struct ResultatContour {
 // numbers when it is shorter than 6 characters, longer than a line may be, or when one of its two
 // columns does not begin with a number (blanks, a sign, then a digit or a point and a digit).
 ResultatContour LireContour(std::istream& flux);
+// The same from a file. A name that does not lead to a regular file (absent, a FIFO, a device, a
+// folder) is a file that cannot be opened. A file longer than TailleFichierMax is read up to the
+// bound and is not complete.
 ResultatContour LireContour(const std::string& chemin);
+
+// Keeps the points of the last reading with the state of the file they were read from, and reads
+// the file again only when its size or modification time has changed (or another file has taken
+// its name): the frames of an animation draw the same points as reading it every time, without
+// the work.
+class LecteurContour {
+  public:
+    const ResultatContour& Lire(const std::string& chemin);
+
+  private:
+    std::string chemin_;
+    std::optional<EtatFichier> etat_;
+    ResultatContour dernier_;
+};
 
 // True when the numeric reading of the text finds a number at its start, rather than reading 0
 // for want of one.

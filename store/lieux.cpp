@@ -2,9 +2,9 @@
 
 #include "astro/format.h"
 #include "store/champs.h"
+#include "store/fichier.h"
 
 #include <array>
-#include <fstream>
 
 namespace kalven {
 
@@ -141,9 +141,9 @@ std::vector<LieuALocaliser> LireLieux(std::istream& flux, MemoireLieux& memoire,
 
 std::vector<LieuALocaliser> LireLieux(const std::string& chemin, MemoireLieux& memoire, bool Coche6,
                                       double Grs) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    if (!fichier.is_open()) return {};
-    return LireLieux(fichier, memoire, Coche6, Grs);
+    FichierLu fichier(chemin);
+    if (!fichier.Ouvert()) return {};
+    return LireLieux(fichier.Flux(), memoire, Coche6, Grs);
 }
 
 } // namespace kalven

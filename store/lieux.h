@@ -40,7 +40,9 @@ std::size_t LongueurCaracteres(std::string_view texte);
 std::vector<LieuALocaliser> LireLieux(std::istream& flux, MemoireLieux& memoire, bool Coche6,
                                       double Grs);
 
-// The same from a file; a missing or unreadable file gives no place.
+// The same from a file; a missing or unreadable file gives no place, and so does a name that does
+// not lead to a regular file (a FIFO, a device, a folder). At most TailleFichierMax bytes are
+// read, up to the last line end within them.
 std::vector<LieuALocaliser> LireLieux(const std::string& chemin, MemoireLieux& memoire, bool Coche6,
                                       double Grs);
 

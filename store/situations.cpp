@@ -2,13 +2,12 @@
 
 #include "astro/format.h"
 #include "store/champs.h"
+#include "store/fichier.h"
 
 #include <cerrno>
 #include <deque>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace kalven {
@@ -23,10 +22,6 @@ std::string_view Milieu(std::string_view s, std::size_t debut, std::size_t longu
 
 std::string_view Droite(std::string_view s, std::size_t n) {
     return n >= s.size() ? s : s.substr(s.size() - n);
-}
-
-std::string Raison(int erreur) {
-    return std::system_category().message(erreur);
 }
 
 } // namespace
@@ -51,21 +46,28 @@ std::string ResumeSituation(const Situation& s) {
 }
 
 std::optional<std::string> AjouterSituation(const std::string& chemin, const Situation& s) {
-    // Opened for reading too, to look at the last byte: a line left incomplete by an interrupted
-    // save must not swallow the new record.
+    // O_NONBLOCK: a FIFO in the file's place must not block the save. Opened for reading too, to
+    // look at the last byte: a line left incomplete by an interrupted save must not swallow the
+    // new record.
+    const int drapeaux = O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     bool lisible = true;
-    int fd = ::open(chemin.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(chemin.c_str(), O_RDWR | drapeaux, 0644);
     if (fd < 0 && errno == EACCES) {
         lisible = false;
-        fd = ::open(chemin.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        fd = ::open(chemin.c_str(), O_WRONLY | drapeaux, 0644);
     }
-    if (fd < 0) return Raison(errno);
+    if (fd < 0) return RaisonSysteme(errno);
+    struct stat etat;
+    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+        ::close(fd);
+        return std::string(RaisonPasOrdinaire);
+    }
+    const off_t tailleAvant = etat.st_size;
 
     std::string donnees = LigneSituation(s) + "\n";
-    struct stat etat;
-    if (lisible && ::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode) && etat.st_size > 0) {
+    if (lisible && tailleAvant > 0) {
         char dernier = '\n';
-        if (::pread(fd, &dernier, 1, etat.st_size - 1) == 1 && dernier != '\n') {
+        if (::pread(fd, &dernier, 1, tailleAvant - 1) == 1 && dernier != '\n') {
             std::string avecSaut(1, '\n');
             avecSaut += donnees;
             donnees.swap(avecSaut);
@@ -76,7 +78,7 @@ std::optional<std::string> AjouterSituation(const std::string& chemin, const Sit
     const char* p = donnees.data();
     std::size_t reste = donnees.size();
     while (reste > 0) {
-        ssize_t ecrit = ::write(fd, p, reste);
+        const ssize_t ecrit = ::write(fd, p, reste);
         if (ecrit < 0) {
             if (errno == EINTR) continue;
             erreur = errno;
@@ -85,17 +87,16 @@ std::optional<std::string> AjouterSituation(const std::string& chemin, const Sit
         p += ecrit;
         reste -= static_cast<std::size_t>(ecrit);
     }
-    // EINVAL: a special file that cannot be flushed; what was written has gone where it goes.
-    if (erreur == 0 && ::fsync(fd) != 0 && errno != EINVAL) erreur = errno;
+    if (erreur == 0 && ::fsync(fd) != 0) erreur = errno;
+    // A save that did not go through leaves the file as it was, byte for byte.
+    if (erreur != 0 && ::ftruncate(fd, tailleAvant) == 0) ::fsync(fd);
     if (::close(fd) != 0 && erreur == 0 && errno != EINTR) erreur = errno;
-    if (erreur != 0) return Raison(erreur);
+    if (erreur != 0) return RaisonSysteme(erreur);
     return std::nullopt;
 }
 
-std::vector<std::string> ListerSituations(const std::string& chemin) {
-    std::ifstream fichier(chemin, std::ios::binary);
-    if (!fichier.is_open()) return {};
-    LecteurChamps lecteur(fichier);
+std::vector<std::string> ListerSituations(std::istream& flux) {
+    LecteurChamps lecteur(flux);
     std::deque<std::string> lignes;
     while (std::optional<LigneChamps> ligne = lecteur.LigneSuivante()) {
         // The program writes every text of a record in quotes: a line with a bare field was not
@@ -110,6 +111,13 @@ std::vector<std::string> ListerSituations(const std::string& chemin) {
         if (lignes.size() > NombreSituationsMax) lignes.pop_front();
     }
     return {std::make_move_iterator(lignes.begin()), std::make_move_iterator(lignes.end())};
+}
+
+std::vector<std::string> ListerSituations(const std::string& chemin) {
+    // The most recent records are at the end: a file over the bound is read from its tail.
+    FichierLu fichier(chemin, true);
+    if (!fichier.Ouvert()) return {};
+    return ListerSituations(fichier.Flux());
 }
 
 Restauration RestaurerSituation(std::string_view ligne) {

@@ -2,6 +2,7 @@
 // record appended per save, listed back and restored into the controls.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,11 @@ std::string LigneSituation(const Situation& s);
 std::string ResumeSituation(const Situation& s);
 
 // Appends one record to the file, creating it when absent; the file is never rewritten. The
-// record goes out in one write and is flushed to the disk, so that an interrupted save leaves at
-// most an incomplete last line. Returns nullopt on success, otherwise the system's reason.
+// record goes out in one write and is flushed to the disk; a write that fails (a full disk, a
+// file-size limit) is undone by cutting the file back to its size before the save, so that it is
+// byte for byte what it was. A name that does not lead to a regular file (a FIFO, a folder, a
+// device) is never written. Returns nullopt on success, otherwise the reason in French ("ce n'est
+// pas un fichier ordinaire", "le disque est plein"...).
 std::optional<std::string> AjouterSituation(const std::string& chemin, const Situation& s);
 
 // Most recent records listed; older ones stay in the file.
@@ -37,8 +41,11 @@ inline constexpr std::size_t NombreSituationsMax = 100000;
 // One line per record, in file order: the eight texts joined by "/", exactly as they were written
 // ("05/12/1996/14/30/01.50/ 43/ 002"). A missing file lists nothing. Records are read one per
 // line: a line that does not hold exactly eight quoted texts, or that was cut by an interrupted
-// save, is left out, and the lines after it are read normally.
+// save, is left out, and the lines after it are read normally. A name that does not lead to a
+// regular file lists nothing; a file longer than TailleFichierMax is listed from the last records
+// that fit in the bound.
 std::vector<std::string> ListerSituations(const std::string& chemin);
+std::vector<std::string> ListerSituations(std::istream& flux);
 
 // What a list line puts back into the controls.
 struct Restauration {

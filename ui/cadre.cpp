@@ -22,6 +22,7 @@ struct EtatCadre {
     std::string repertoire;
     Marqueur marqueur;         // trails and the chain of places
     MemoireLieux memoireLieux; // the location file's memory, for one refresh
+    LecteurContour contour;    // the outline file, read again only when it changes
 };
 
 RenduCadre::RenduCadre(std::string repertoire)
@@ -166,7 +167,8 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         z.TempsSideral = eph.TempsSideral;
         PasseZodiaque(projection, surface, z);
     }
-    if (c.Coche4) PasseCotes(projection, surface, Chemin(etat.repertoire, "USA01"));
+    if (c.Coche4)
+        PasseCotes(projection, surface, etat.contour.Lire(Chemin(etat.repertoire, "USA01")));
 
     return sortie;
 }
