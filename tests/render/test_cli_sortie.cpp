@@ -195,7 +195,9 @@ TEST(EcrivainImages, LePremierEchecArreteLEcritureEtGardeLesImagesDejaEcrites) {
         EXPECT_EQ(echec->numero, 3);
         EXPECT_EQ(echec->fichier, dossier.filePath("f-3.png"));
         EXPECT_FALSE(echec->raison.isEmpty());
-        if (place == 1) EXPECT_EQ(acceptees, 4);
+        if (place == 1) {
+            EXPECT_EQ(acceptees, 4);
+        }
         EXPECT_FALSE(ecrivain.Ajouter(10, Image(10)));
         EXPECT_EQ(Fichiers(dossier), (QStringList{"f-0.png", "f-1.png", "f-2.png"})) << place;
         for (int k = 0; k < 3; ++k)
