@@ -34,10 +34,9 @@ std::string LigneEphemeride(const Astre& astre, double Azimut, double DistZen, d
 }
 
 std::string LigneEphemeride(const Astre& astre, const Ephemerides& ephem, bool ecartCourt) {
-    const double alpha = ephem.*astre.Alpha;
-    return LigneEphemeride(astre, ephem.*astre.Azimut, ephem.*astre.DistZen, alpha,
-                           ephem.*astre.Delta, AngleHoraireGreenwich(ephem.TempsSideral, alpha),
-                           ecartCourt);
+    const PositionAstre p = astre.Position(ephem);
+    return LigneEphemeride(astre, p.Azimut, p.DistZen, p.Alpha, p.Delta,
+                           AngleHoraireGreenwich(ephem.TempsSideral, p.Alpha), ecartCourt);
 }
 
 std::array<std::string, 7> LignesListe2(const Ephemerides& ephem) {

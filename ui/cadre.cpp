@@ -92,7 +92,8 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     // The Sun, the Moon and the planets, each with its line.
     for (std::size_t i = 0; i < Astres.size(); ++i) {
         const Astre& a = Astres[i];
-        astre(a.Nom, a.RayonMarque, eph.*a.Alpha, eph.*a.Delta);
+        const PositionAstre p = a.Position(eph);
+        astre(a.Nom, a.RayonMarque, p.Alpha, p.Delta);
         sortie.LignesAstres[i] = LigneEphemeride(a, eph);
         if (i == 0) sortie.LigneSoleilCourte = LigneEphemeride(a, eph, true);
         if (i == 1) sortie.LigneLuneCourte = LigneEphemeride(a, eph, true);
@@ -131,13 +132,13 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     // The centre mark, always the first line of the place lists, then the sundial from it.
     const double latCentre = e.Phi + 0.1, alphaCentre = e.Lambda / 15;
     const std::optional<PointGlobe> centre = lieu("", latCentre, alphaCentre, 1, true);
-    if (e.CadranSolaire == 1 && e.RotationEnCours != 1 && eph.DistZenSoleil < 89 && centre) {
+    if (e.CadranSolaire == 1 && e.RotationEnCours != 1 && eph.Soleil.DistZenSoleil < 89 && centre) {
         EntreeCadran cadran;
         cadran.Delta = latCentre;
         cadran.Alpha = alphaCentre;
         cadran.TempsSideral = eph.TempsSideral;
-        cadran.AlphaSoleil = eph.AlphaSoleil;
-        cadran.DeltaSoleil = eph.DeltaSoleil;
+        cadran.AlphaSoleil = eph.Soleil.AlphaSoleil;
+        cadran.DeltaSoleil = eph.Soleil.DeltaSoleil;
         cadran.Centre = *centre;
         PasseCadran(projection, surface, cadran);
     }
@@ -162,7 +163,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
 
     if (c.Coche10) {
         EntreeZodiaque z;
-        z.Obliquite = eph.Obliquite;
+        z.Obliquite = eph.Soleil.Obliquite;
         z.TempsSideral = eph.TempsSideral;
         PasseZodiaque(projection, surface, z);
     }
