@@ -55,7 +55,7 @@ std::optional<PointGlobe> Marqueur::Dessiner(const Projection& projection, Surfa
                                            : projection.Lambda() - 15 * entree.Alpha - 90;
     const std::optional<PointGlobe> p = projection.Projeter(entree.Delta, L);
     if (!p) {
-        if (chaine) chaineCommencee_ = false;
+        if (chaine) chaine_.Lever();
         return std::nullopt;
     }
     const PointSurface s = projection.VersSurface(*p);
@@ -63,13 +63,11 @@ std::optional<PointGlobe> Marqueur::Dessiner(const Projection& projection, Surfa
     if (chaine) {
         // Consecutive visible vertices are joined; a vertex east of Greenwich only moves the
         // chain's end.
-        if (chaineCommencee_ && entree.Alpha >= 0 && entree.DistZenithale < 90) {
-            const PointSurface prec = projection.VersSurface({TraitPrecX, TraitPrecY});
-            surface.Segment(prec.X, prec.Y, s.X, s.Y, entree.NomObjet == "." ? Blanc : Jaune);
+        const bool visible = entree.Alpha >= 0 && entree.DistZenithale < 90;
+        if (const std::optional<PointGlobe> prec = chaine_.Vers(*p, visible)) {
+            const PointSurface q = projection.VersSurface(*prec);
+            surface.Segment(q.X, q.Y, s.X, s.Y, entree.NomObjet == "." ? Blanc : Jaune);
         }
-        TraitPrecX = p->X;
-        TraitPrecY = p->Y;
-        chaineCommencee_ = true;
         return p;
     }
 

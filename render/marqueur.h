@@ -3,6 +3,7 @@
 // animation, the trails of the Sun, Venus and Mercury.
 #pragma once
 
+#include "render/plume.h"
 #include "render/projection.h"
 #include "render/surface.h"
 
@@ -58,7 +59,7 @@ class Marqueur {
   public:
     // Starts the chain of "." and "S" vertices afresh: to be called at the start of each
     // refresh (and of each animation frame, which redraws the picture from scratch).
-    void NouveauRafraichissement() { chaineCommencee_ = false; }
+    void NouveauRafraichissement() { chaine_.Lever(); }
     // Empties the three trails: done when an animation starts.
     void ViderTraces();
 
@@ -73,15 +74,15 @@ class Marqueur {
     const Trace& TraceMercure() const { return traceMercure_; }
 
     // The previous vertex of the chain, in globe units, and whether the chain has one yet.
-    bool ChaineCommencee() const { return chaineCommencee_; }
-    PointGlobe TraitPrec() const { return {TraitPrecX, TraitPrecY}; }
+    bool ChaineCommencee() const { return chaine_.Precedent().has_value(); }
+    PointGlobe TraitPrec() const { return chaine_.Precedent().value_or(PointGlobe{}); }
 
   private:
     void dessinerTraces(const Projection& projection, Surface& surface,
                         const EntreeMarqueur& entree, const EtatTraces& etat, PointGlobe p);
 
-    double TraitPrecX = 0, TraitPrecY = 0;
-    bool chaineCommencee_ = false;
+    // The chain of places, its pen at the previous vertex (TraitPrecX, TraitPrecY).
+    Plume<PointGlobe> chaine_;
     Trace traceSoleil_, traceVenus_, traceMercure_;
 };
 

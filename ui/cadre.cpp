@@ -10,6 +10,7 @@
 #include "render/passecotes.h"
 #include "render/projection.h"
 #include "render/zodiaque.h"
+#include "store/contour.h"
 #include "store/lieux.h"
 #include "ui/rafraichissement.h"
 #include "ui/references.h"
@@ -167,7 +168,15 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         z.TempsSideral = eph.TempsSideral;
         PasseZodiaque(projection, surface, z);
     }
-    if (c.Coche4) PasseCotes(projection, surface, Chemin(etat.repertoire, "USA01"));
+    if (c.Coche4) {
+        // The outline file is read afresh at every coastline pass.
+        const ResultatContour contour = LireContour(Chemin(etat.repertoire, "USA01"));
+        std::vector<PointCote> points;
+        points.reserve(contour.Points.size());
+        for (const auto& [latitude, lonOuest] : contour.Points)
+            points.push_back({latitude, lonOuest});
+        PasseCotes(projection, surface, points, contour.Complet);
+    }
 
     return sortie;
 }
