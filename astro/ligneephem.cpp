@@ -3,6 +3,7 @@
 
 #include "astro/angles.h"
 #include "astro/format.h"
+#include "astro/textes.h"
 
 namespace kalven {
 
@@ -51,15 +52,7 @@ std::string_view CleLigne(std::string_view ligne) {
 }
 
 double AngleGreenwichLigne(std::string_view ligne) {
-    // Walk back over nine characters: a continuation byte of UTF-8 (10xxxxxx) belongs to the
-    // character that starts before it.
-    size_t debut = ligne.size();
-    for (int caracteres = 0; caracteres < 9 && debut > 0; ++caracteres) {
-        --debut;
-        while (debut > 0 && (static_cast<unsigned char>(ligne[debut]) & 0xC0) == 0x80)
-            --debut;
-    }
-    return Val(ligne.substr(debut));
+    return Val(DroiteCaracteres(ligne, 9));
 }
 
 } // namespace kalven

@@ -51,8 +51,9 @@ void Marqueur::dessinerTraces(const Projection& projection, Surface& surface,
 std::optional<PointGlobe> Marqueur::Dessiner(const Projection& projection, Surface& surface,
                                              const EntreeMarqueur& entree, const EtatTraces& etat) {
     const bool chaine = entree.NomObjet == "." || entree.NomObjet == "S";
-    const double L = entree.ModePoint == 1 ? Projection::RotationHoraire(entree.AngleHoraire)
-                                           : projection.Lambda() - 15 * entree.Alpha - 90;
+    const double L = entree.ModePoint == ModeDePoint::ParAngleHoraire
+                         ? Projection::RotationHoraire(entree.AngleHoraire)
+                         : projection.Lambda() - 15 * entree.Alpha - 90;
     const std::optional<PointGlobe> p = projection.Projeter(entree.Delta, L);
     if (!p) {
         if (chaine) chaine_.Lever();
@@ -71,13 +72,13 @@ std::optional<PointGlobe> Marqueur::Dessiner(const Projection& projection, Surfa
         return p;
     }
 
-    if (entree.ClasseMarque == 2 &&
+    if (entree.ClasseMarque == ClasseDeMarque::Lieu &&
         (std::fabs(s.X) >= surface.LargeurEchelle() || std::fabs(s.Y) >= surface.HauteurEchelle()))
         return p;
     if (!(entree.DistZenithale < 92)) return p;
 
     Couleur etiquette = Blanc;
-    if (entree.StyleMarque != 2) {
+    if (entree.StyleMarque != StyleDeMarque::Astre) {
         if (entree.SansDisque != 1)
             surface.Cercle(s.X, s.Y, entree.RayonMarque, TraitLieu, FondLieu,
                            entree.RemplissagePlein);
@@ -95,7 +96,7 @@ std::optional<PointGlobe> Marqueur::Dessiner(const Projection& projection, Surfa
             surface.Cercle(s.X, s.Y, entree.RayonMarque, Blanc, fond, entree.RemplissagePlein);
         dessinerTraces(projection, surface, entree, etat, *p);
     }
-    surface.Gras(entree.StyleMarque == 2);
+    surface.Gras(entree.StyleMarque == StyleDeMarque::Astre);
     surface.Texte(s.X, s.Y, " " + entree.NomObjet, etiquette);
     return p;
 }

@@ -14,18 +14,26 @@
 
 namespace kalven {
 
+// How the marker is placed: by its hour angle from the centre (a sky body), or by its west
+// longitude / 15 and the centre's longitude (a place). The values are the routine's own codes.
+enum class ModeDePoint { ParAngleHoraire = 1, ParAlphaEtLambda = 5 };
+// What is marked: a place off the surface is not drawn at all.
+enum class ClasseDeMarque { Astre = 1, Lieu = 2 };
+// How it is drawn: a filled disc with a bold label, or a ring with a plain one.
+enum class StyleDeMarque { Astre = 2, Lieu = 3 };
+
 // What the caller sets before each marker.
 struct EntreeMarqueur {
-    std::string NomObjet;         // also the label; "SOLEIL", "LUNE", "VENUS", "MERCURE", "." and
-                                  // "S" are treated specially
-    double Delta = 0;             // latitude or declination, degrees
-    double Alpha = 0;             // west longitude / 15 of a geographic point
-    double AngleHoraire = 0;      // of a body: Lambda minus its Greenwich hour angle, [-180, 180)
-    double DistZenithale = 0;     // angular distance from the centre of the view
-    double RayonMarque = 1;       // circle radius, surface units (not scaled by the zoom)
-    int ModePoint = 1;            // 1: placed by AngleHoraire (bodies); 5: by Alpha and Lambda
-    int ClasseMarque = 1;         // 1: body; 2: place
-    int StyleMarque = 2;          // 2: body style; 3: place style
+    std::string NomObjet;     // also the label; "SOLEIL", "LUNE", "VENUS", "MERCURE", "." and
+                              // "S" are treated specially
+    double Delta = 0;         // latitude or declination, degrees
+    double Alpha = 0;         // west longitude / 15 of a geographic point
+    double AngleHoraire = 0;  // of a body: Lambda minus its Greenwich hour angle, [-180, 180)
+    double DistZenithale = 0; // angular distance from the centre of the view
+    double RayonMarque = 1;   // circle radius, surface units (not scaled by the zoom)
+    ModeDePoint ModePoint = ModeDePoint::ParAngleHoraire;
+    ClasseDeMarque ClasseMarque = ClasseDeMarque::Astre;
+    StyleDeMarque StyleMarque = StyleDeMarque::Astre;
     int SansDisque = 0;           // 1: label only
     bool RemplissagePlein = true; // the surface's fill style: solid for bodies, not for places
 };

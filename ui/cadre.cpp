@@ -83,9 +83,9 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         eph.AngleSideral = 0; // as the transform leaves it
         m.AngleHoraire = d.AngleHoraire;
         m.DistZenithale = d.DistZenithale;
-        m.ModePoint = 1;
-        m.ClasseMarque = 1;
-        m.StyleMarque = 2;
+        m.ModePoint = ModeDePoint::ParAngleHoraire;
+        m.ClasseMarque = ClasseDeMarque::Astre;
+        m.StyleMarque = StyleDeMarque::Astre;
         m.RemplissagePlein = true;
         if (d.DistZenithale < 91) etat.marqueur.Dessiner(projection, surface, m, traces);
     };
@@ -122,9 +122,9 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         m.AngleHoraire = d.AngleHoraire;
         m.DistZenithale = d.DistZenithale;
         m.RayonMarque = rayon;
-        m.ModePoint = 5;
-        m.ClasseMarque = 2;
-        m.StyleMarque = 3;
+        m.ModePoint = ModeDePoint::ParAlphaEtLambda;
+        m.ClasseMarque = ClasseDeMarque::Lieu;
+        m.StyleMarque = StyleDeMarque::Lieu;
         m.SansDisque = sansDisque;
         m.RemplissagePlein = false;
         return etat.marqueur.Dessiner(projection, surface, m, traces);
