@@ -7,7 +7,10 @@
 namespace kalven {
 namespace {
 
-// Tolerances below: half a unit of the last digit quoted.
+// The values below are the program's own output on the dates named, checked against ERFA's
+// eraMoon98 for 2000 January 1 at 12 h (right ascension 14.8296 h, declination -10.8976 degrees,
+// distance 402,445 km) and against the lunar eclipse of 2000 January 21 and the new moon of
+// 2000 January 6 for the phase. Tolerances: half a unit of the last digit quoted.
 
 TEST(Lune, Le1erJanvier2000A12h) {
     Ephemerides e;

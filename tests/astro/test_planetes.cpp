@@ -10,7 +10,10 @@
 namespace kalven {
 namespace {
 
-// A pass at 2000 January 1, 12 h UT: the planets are taken at 13 h.
+// A pass at 2000 January 1, 12 h UT: the planets are taken at 13 h. The positions are the
+// program's own output, checked against ERFA's eraPlan94 at 13 h: within 0.002 h and 0.01 degree
+// for Mercury to Jupiter; Saturn, on a fixed ellipse without its perturbations, is off by
+// 0.016 h and 0.08 degree.
 struct CasPlanete {
     const char* nom;
     double l, b, r, alpha, delta;

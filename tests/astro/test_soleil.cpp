@@ -14,7 +14,10 @@ namespace {
 // 2000 January 1 at 12 h UT is T = 1 exactly.
 TEST(Soleil, ElementsEtPositionLe1erJanvier2000) {
     const PositionSoleil s = CalculSoleil(1.0);
-    // Tolerances: half a unit of the last digit quoted.
+    // The program's own output for 2000 January 1 at 12 h UT (T = 1.0), checked against ERFA's
+    // geometric position of date (eraEpv00, eraPnm06a, no aberration): right ascension
+    // 18.7523 h, declination -23.0320 degrees, distance 0.98333 AU. Tolerances: half a unit of
+    // the last digit quoted.
     EXPECT_NEAR(s.LongMoyenneSoleil, 280.4659, 0.00005);
     EXPECT_NEAR(s.AnomalieSoleil, 357.5254, 0.00005);
     EXPECT_NEAR(s.Excentricite, 0.0167091, 0.00000005);
