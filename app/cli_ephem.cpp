@@ -7,14 +7,18 @@
 #include "astro/ligneephem.h"
 
 #include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 using namespace kalven;
 
@@ -27,134 +31,6 @@ constexpr std::string_view LegendeEtiquette20 = "Noeud Lunaire";
 void Erreur(const QString& message) {
     ErreurCommande("ephem", message);
 }
-
-// JSON numbers with 17 significant digits, never depending on the locale; a value that is not
-// finite has no JSON form and is written null.
-std::string NombreJson(double valeur) {
-    if (!std::isfinite(valeur)) return "null";
-    char tampon[40];
-    auto [fin, ec] =
-        std::to_chars(tampon, tampon + sizeof tampon, valeur, std::chars_format::general, 17);
-    if (ec != std::errc()) return "null";
-    return std::string(tampon, fin);
-}
-
-std::string ChaineJson(std::string_view texte) {
-    std::string sortie = "\"";
-    for (const char car : texte) {
-        const auto octet = static_cast<unsigned char>(car);
-        if (car == '"' || car == '\\') {
-            sortie += '\\';
-            sortie += car;
-        } else if (octet < 0x20) {
-            char echappe[8];
-            std::snprintf(echappe, sizeof echappe, "\\u%04x", octet);
-            sortie += echappe;
-        } else {
-            sortie += car; // UTF-8 passes unchanged
-        }
-    }
-    sortie += '"';
-    return sortie;
-}
-
-struct ChampNombre {
-    const char* nom;
-    double Ephemerides::*champ;
-};
-
-#define KALVEN_CHAMP(nom)                                                                          \
-    { #nom, &Ephemerides::nom }
-constexpr ChampNombre ChampsNombres[] = {
-    KALVEN_CHAMP(Jour),
-    KALVEN_CHAMP(Mois),
-    KALVEN_CHAMP(Annee),
-    KALVEN_CHAMP(Heure),
-    KALVEN_CHAMP(Minut),
-    KALVEN_CHAMP(HeureDecimale),
-    KALVEN_CHAMP(HeureLocale),
-    KALVEN_CHAMP(T),
-    KALVEN_CHAMP(JourJulien),
-    KALVEN_CHAMP(JoursEpoque),
-    KALVEN_CHAMP(TempsSideral0),
-    KALVEN_CHAMP(TempsSideral),
-    KALVEN_CHAMP(AngleSideral),
-    KALVEN_CHAMP(JourCalendrier),
-    KALVEN_CHAMP(MoisCalendrier),
-    KALVEN_CHAMP(AnneeCalendrier),
-    KALVEN_CHAMP(Obliquite),
-    KALVEN_CHAMP(Nutation),
-    KALVEN_CHAMP(AlphaSoleil),
-    KALVEN_CHAMP(DeltaSoleil),
-    KALVEN_CHAMP(AzimutSoleil),
-    KALVEN_CHAMP(DistZenSoleil),
-    KALVEN_CHAMP(ParallaxeSoleil),
-    KALVEN_CHAMP(LongMoyenneSoleil),
-    KALVEN_CHAMP(AnomalieSoleil),
-    KALVEN_CHAMP(NoeudMoyen),
-    KALVEN_CHAMP(LongSoleil),
-    KALVEN_CHAMP(RayonSoleil),
-    KALVEN_CHAMP(MouvHoraireSoleil),
-    KALVEN_CHAMP(AlphaLune),
-    KALVEN_CHAMP(DeltaLune),
-    KALVEN_CHAMP(AzimutLune),
-    KALVEN_CHAMP(DistZenLune),
-    KALVEN_CHAMP(ParallaxeLune),
-    KALVEN_CHAMP(PhaseLunePrecedente),
-    KALVEN_CHAMP(LongMoyenneLune),
-    KALVEN_CHAMP(AnomalieLune),
-    KALVEN_CHAMP(ElongationMoyenne),
-    KALVEN_CHAMP(ArgumentLatitude),
-    KALVEN_CHAMP(NoeudLune),
-    KALVEN_CHAMP(FacteurE),
-    KALVEN_CHAMP(LongLune),
-    KALVEN_CHAMP(LatitudeLune),
-    KALVEN_CHAMP(ParallaxeLuneSec),
-    KALVEN_CHAMP(DistanceLuneKm),
-    KALVEN_CHAMP(MouvHoraireLune),
-    KALVEN_CHAMP(InclinaisonLune),
-    KALVEN_CHAMP(VitesseLatLune),
-    KALVEN_CHAMP(VitesseLatLuneJour),
-    KALVEN_CHAMP(VitesseDeclLune),
-    KALVEN_CHAMP(AnglePhase),
-    KALVEN_CHAMP(PhaseLune),
-    KALVEN_CHAMP(AlphaMercure),
-    KALVEN_CHAMP(DeltaMercure),
-    KALVEN_CHAMP(AzimutMercure),
-    KALVEN_CHAMP(DistZenMercure),
-    KALVEN_CHAMP(AlphaVenus),
-    KALVEN_CHAMP(DeltaVenus),
-    KALVEN_CHAMP(AzimutVenus),
-    KALVEN_CHAMP(DistZenVenus),
-    KALVEN_CHAMP(AlphaMars),
-    KALVEN_CHAMP(DeltaMars),
-    KALVEN_CHAMP(AzimutMars),
-    KALVEN_CHAMP(DistZenMars),
-    KALVEN_CHAMP(AlphaJupiter),
-    KALVEN_CHAMP(DeltaJupiter),
-    KALVEN_CHAMP(AzimutJupiter),
-    KALVEN_CHAMP(DistZenJupiter),
-    KALVEN_CHAMP(AlphaSaturne),
-    KALVEN_CHAMP(DeltaSaturne),
-    KALVEN_CHAMP(AzimutSaturne),
-    KALVEN_CHAMP(DistZenSaturne),
-};
-
-struct ChampTexte {
-    const char* nom;
-    std::string Ephemerides::*champ;
-};
-constexpr ChampTexte ChampsTextes[] = {
-    KALVEN_CHAMP(SigneZodiaque),   KALVEN_CHAMP(PerigeeApogee), KALVEN_CHAMP(IndicNoeud),
-    KALVEN_CHAMP(PlantationSemis), KALVEN_CHAMP(SensPhase),
-};
-#undef KALVEN_CHAMP
-
-// Every value of the pass is written: a value added to the pass must be added to these tables.
-static_assert(sizeof(Ephemerides) == std::size(ChampsNombres) * sizeof(double) +
-                                         std::size(ChampsTextes) * sizeof(std::string) +
-                                         sizeof(ObjetCourant),
-              "a value of the ephemeris pass is missing from the JSON output");
 
 // The panel after the pass, each label with the text it shows (its design caption until a
 // pass writes it).
@@ -188,45 +64,43 @@ void EcrireTexte(const Panneau& p) {
     std::fwrite(sortie.data(), 1, sortie.size(), stdout);
 }
 
+// A number with no JSON form (not finite) is written null.
+QJsonValue NombreJson(double valeur) {
+    return std::isfinite(valeur) ? QJsonValue(valeur) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue TexteJson(const std::string& texte) {
+    return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
+}
+
+// Every value of the pass, under its name, then the panel.
 void EcrireJson(const Ephemerides& e, const Panneau& p) {
-    std::string sortie = "{\n";
-    auto cle = [&](std::string_view nom) {
-        sortie += "  ";
-        sortie += ChaineJson(nom);
-        sortie += ": ";
-    };
-    for (const ChampNombre& c : ChampsNombres) {
-        cle(c.nom);
-        sortie += NombreJson(e.*c.champ) + ",\n";
-    }
-    for (const ChampTexte& c : ChampsTextes) {
-        cle(c.nom);
-        sortie += ChaineJson(e.*c.champ) + ",\n";
-    }
-    cle("Objet");
-    sortie += "{\"Alpha\": " + NombreJson(e.Objet.Alpha) +
-              ", \"Delta\": " + NombreJson(e.Objet.Delta) +
-              ", \"AngleHoraire\": " + NombreJson(e.Objet.AngleHoraire) +
-              ", \"DistZenithale\": " + NombreJson(e.Objet.DistZenithale) +
-              ", \"Azimut\": " + NombreJson(e.Objet.Azimut) + "},\n";
-    cle("Liste2");
-    sortie += "[\n";
-    for (size_t i = 0; i < p.Liste2.size(); ++i) {
-        sortie += "    " + ChaineJson(p.Liste2[i]);
-        sortie += i + 1 < p.Liste2.size() ? ",\n" : "\n";
-    }
-    sortie += "  ],\n";
-    cle("Etiquette15");
-    sortie += ChaineJson(p.Etiquette15) + ",\n";
-    cle("Etiquette19");
-    sortie += ChaineJson(p.Etiquette19) + ",\n";
-    cle("Etiquette22");
-    sortie += ChaineJson(p.Etiquette22) + ",\n";
-    cle("Etiquette20");
-    sortie += (p.Etiquette20 ? ChaineJson(*p.Etiquette20) : std::string("null")) + ",\n";
-    cle("Etiquette21");
-    sortie += ChaineJson(p.Etiquette21) + "\n}\n";
-    std::fwrite(sortie.data(), 1, sortie.size(), stdout);
+    QJsonObject racine;
+    ParcourirValeurs(e, [&](const char* nom, const auto& valeur) {
+        using Type = std::decay_t<decltype(valeur)>;
+        const QString cle = QLatin1String(nom);
+        if constexpr (std::is_same_v<Type, double>)
+            racine.insert(cle, NombreJson(valeur));
+        else if constexpr (std::is_same_v<Type, std::string>)
+            racine.insert(cle, TexteJson(valeur));
+        else
+            racine.insert(cle, QJsonObject{{"Alpha", NombreJson(valeur.Alpha)},
+                                           {"Delta", NombreJson(valeur.Delta)},
+                                           {"AngleHoraire", NombreJson(valeur.AngleHoraire)},
+                                           {"DistZenithale", NombreJson(valeur.DistZenithale)},
+                                           {"Azimut", NombreJson(valeur.Azimut)}});
+    });
+    QJsonArray liste;
+    for (const std::string& ligne : p.Liste2)
+        liste.append(TexteJson(ligne));
+    racine.insert("Liste2", liste);
+    racine.insert("Etiquette15", TexteJson(p.Etiquette15));
+    racine.insert("Etiquette19", TexteJson(p.Etiquette19));
+    racine.insert("Etiquette22", TexteJson(p.Etiquette22));
+    racine.insert("Etiquette20", p.Etiquette20 ? TexteJson(*p.Etiquette20) : QJsonValue());
+    racine.insert("Etiquette21", TexteJson(p.Etiquette21));
+    const QByteArray texte = QJsonDocument(racine).toJson(QJsonDocument::Indented);
+    std::fwrite(texte.constData(), 1, static_cast<size_t>(texte.size()), stdout);
 }
 
 } // namespace

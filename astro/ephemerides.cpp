@@ -20,27 +20,6 @@ void Horizontales(ObjetCourant& objet, double Alpha, double Delta, const EntreeP
                             e.TempsSideral, e.AngleSideral);
 }
 
-struct ResultatsPlanete {
-    double Ephemerides::*Alpha;
-    double Ephemerides::*Delta;
-    double Ephemerides::*Azimut;
-    double Ephemerides::*DistZen;
-};
-
-// Where each planet of the element table leaves its results, in the same order.
-constexpr ResultatsPlanete ResultatsPlanetes[5] = {
-    {&Ephemerides::AlphaMercure, &Ephemerides::DeltaMercure, &Ephemerides::AzimutMercure,
-     &Ephemerides::DistZenMercure},
-    {&Ephemerides::AlphaVenus, &Ephemerides::DeltaVenus, &Ephemerides::AzimutVenus,
-     &Ephemerides::DistZenVenus},
-    {&Ephemerides::AlphaMars, &Ephemerides::DeltaMars, &Ephemerides::AzimutMars,
-     &Ephemerides::DistZenMars},
-    {&Ephemerides::AlphaJupiter, &Ephemerides::DeltaJupiter, &Ephemerides::AzimutJupiter,
-     &Ephemerides::DistZenJupiter},
-    {&Ephemerides::AlphaSaturne, &Ephemerides::DeltaSaturne, &Ephemerides::AzimutSaturne,
-     &Ephemerides::DistZenSaturne},
-};
-
 } // namespace
 
 TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
@@ -80,84 +59,59 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
     e.T = (e.JourJulien - 2415020) / 36525;
 
     // The Sun, the obliquity and the nutation, which makes the sidereal time apparent.
-    const PositionSoleil soleil = CalculSoleil(e.T);
-    e.LongMoyenneSoleil = soleil.LongMoyenneSoleil;
-    e.AnomalieSoleil = soleil.AnomalieSoleil;
-    e.NoeudMoyen = soleil.NoeudMoyen;
-    e.Obliquite = soleil.Obliquite;
-    e.Nutation = soleil.Nutation;
-    e.RayonSoleil = soleil.RayonSoleil;
-    e.LongSoleil = soleil.LongSoleil;
-    e.AlphaSoleil = soleil.AlphaSoleil;
-    e.DeltaSoleil = soleil.DeltaSoleil;
-    e.MouvHoraireSoleil = soleil.MouvHoraireSoleil;
-    e.TempsSideral0 += EquationEquinoxes(e.Nutation, e.Obliquite);
+    ResultatsSoleil& soleil = e.Soleil;
+    static_cast<PositionSoleil&>(soleil) = CalculSoleil(e.T);
+    e.TempsSideral0 += EquationEquinoxes(soleil.Nutation, soleil.Obliquite);
 
     ObjetCourant& objet = e.Objet;
-    Horizontales(objet, e.AlphaSoleil, e.DeltaSoleil, entree, e);
-    e.AzimutSoleil = objet.Azimut;
-    e.DistZenSoleil = objet.DistZenithale;
+    Horizontales(objet, soleil.AlphaSoleil, soleil.DeltaSoleil, entree, e);
+    soleil.AzimutSoleil = objet.Azimut;
+    soleil.DistZenSoleil = objet.DistZenithale;
 
     // The Moon. It changes the Sun's mean anomaly for the rest of the pass.
-    e.ParallaxeSoleil = ParallaxeSoleil(e.RayonSoleil);
-    const PositionLune lune =
-        CalculLune(e.T, e.AnomalieSoleil, e.LongSoleil, e.Obliquite, e.ParallaxeSoleil);
-    e.AnomalieSoleil = lune.AnomalieSoleil;
-    e.LongMoyenneLune = lune.LongMoyenneLune;
-    e.AnomalieLune = lune.AnomalieLune;
-    e.ElongationMoyenne = lune.ElongationMoyenne;
-    e.ArgumentLatitude = lune.ArgumentLatitude;
-    e.NoeudLune = lune.NoeudLune;
-    e.FacteurE = lune.FacteurE;
-    e.LongLune = lune.LongLune;
-    e.LatitudeLune = lune.LatitudeLune;
-    e.ParallaxeLune = lune.ParallaxeLune;
-    e.ParallaxeLuneSec = lune.ParallaxeLuneSec;
-    e.DistanceLuneKm = lune.DistanceLuneKm;
-    e.AlphaLune = lune.AlphaLune;
-    e.DeltaLune = lune.DeltaLune;
-    e.MouvHoraireLune = lune.MouvHoraireLune;
-    e.InclinaisonLune = lune.InclinaisonLune;
-    e.VitesseLatLune = lune.VitesseLatLune;
-    e.VitesseLatLuneJour = lune.VitesseLatLuneJour;
-    e.VitesseDeclLune = lune.VitesseDeclLune;
-    e.AnglePhase = lune.AnglePhase;
-    e.PhaseLune = lune.PhaseLune;
+    soleil.ParallaxeSoleil = ParallaxeSoleil(soleil.RayonSoleil);
+    ResultatsLune& lune = e.Lune;
+    static_cast<PositionLune&>(lune) = CalculLune(e.T, soleil.AnomalieSoleil, soleil.LongSoleil,
+                                                  soleil.Obliquite, soleil.ParallaxeSoleil);
+    soleil.AnomalieSoleil = lune.AnomalieSoleil;
 
-    Horizontales(objet, e.AlphaLune, e.DeltaLune, entree, e);
-    e.AzimutLune = objet.Azimut;
-    e.DistZenLune = objet.DistZenithale;
+    Horizontales(objet, lune.AlphaLune, lune.DeltaLune, entree, e);
+    lune.AzimutLune = objet.Azimut;
+    lune.DistZenLune = objet.DistZenithale;
 
     // The Moon's lines are refreshed only while the window is maximized or minimized; in the
     // normal state they, and the phase they compare with, stay as they were.
     if (!entree.FenetreNormale) {
-        TextesLune t = TextesDeLaLune(lune, e.PhaseLunePrecedente, entree.PasAnimation, texte7);
-        e.SigneZodiaque = std::move(t.SigneZodiaque);
-        e.PerigeeApogee = std::move(t.PerigeeApogee);
-        e.IndicNoeud = std::move(t.IndicNoeud);
-        e.PlantationSemis = std::move(t.PlantationSemis);
-        e.SensPhase = std::move(t.SensPhase);
+        TextesLune t = TextesDeLaLune(lune, lune.PhaseLunePrecedente, entree.PasAnimation, texte7);
+        lune.SigneZodiaque = std::move(t.SigneZodiaque);
+        lune.PerigeeApogee = std::move(t.PerigeeApogee);
+        lune.IndicNoeud = std::move(t.IndicNoeud);
+        lune.PlantationSemis = std::move(t.PlantationSemis);
+        lune.SensPhase = std::move(t.SensPhase);
         textes.Etiquette19 = std::move(t.Etiquette19);
         textes.Etiquette22 = std::move(t.Etiquette22);
         textes.Etiquette20 = std::move(t.Etiquette20);
         textes.Etiquette20Visible = t.Etiquette20Visible;
         textes.Etiquette21 = std::move(t.Etiquette21);
-        e.PhaseLunePrecedente = e.PhaseLune;
+        lune.PhaseLunePrecedente = lune.PhaseLune;
     }
 
     // The planets, one hour after the instant; their horizontal coordinates are for the
     // instant itself. Saturn, the last, is left as the current object.
     const VecteurSoleil vecteur =
-        SoleilPourPlanetes(e.LongSoleil, e.RayonSoleil, e.MouvHoraireSoleil);
+        SoleilPourPlanetes(soleil.LongSoleil, soleil.RayonSoleil, soleil.MouvHoraireSoleil);
     const double jours = JoursPlanetes(e.JoursEpoque);
+    // In the order of the element table.
+    PositionAstre* const planetes[5] = {&e.Mercure, &e.Venus, &e.Mars, &e.Jupiter, &e.Saturne};
     for (int k = 0; k < 5; ++k) {
-        const PositionPlanete p = CalculPlanete(ElementsPlanetes[k], jours, vecteur, e.Obliquite);
-        const ResultatsPlanete& r = ResultatsPlanetes[k];
-        e.*r.Alpha = p.Alpha;
-        e.*r.Delta = p.Delta;
+        const PositionPlanete p =
+            CalculPlanete(ElementsPlanetes[k], jours, vecteur, soleil.Obliquite);
+        PositionAstre& r = *planetes[k];
+        r.Alpha = p.Alpha;
+        r.Delta = p.Delta;
         Horizontales(objet, p.Alpha, p.Delta, entree, e);
-        e.*r.Azimut = objet.Azimut;
-        e.*r.DistZen = objet.DistZenithale;
+        r.Azimut = objet.Azimut;
+        r.DistZen = objet.DistZenithale;
     }
     return textes;
 }

@@ -2,6 +2,9 @@
 // time, then the Sun, the Moon and the five planets are computed for the place.
 #pragma once
 
+#include "astro/lune.h"
+#include "astro/soleil.h"
+
 #include <optional>
 #include <string>
 
@@ -27,6 +30,33 @@ struct ObjetCourant {
     bool operator==(const ObjetCourant&) const = default;
 };
 
+// A body's place in the sky for the pass: right ascension (hours), declination, azimuth from
+// the south westward positive and zenith distance at the centre of the view (degrees).
+struct PositionAstre {
+    double Alpha = 0, Delta = 0, Azimut = 0, DistZen = 0;
+
+    bool operator==(const PositionAstre&) const = default;
+};
+
+// The Sun as the pass leaves it: its series and the Earth's orientation, then its place at the
+// centre of the view and its parallax. AnomalieSoleil carries the Moon's additive term.
+struct ResultatsSoleil : PositionSoleil {
+    double AzimutSoleil = 0, DistZenSoleil = 0;
+    double ParallaxeSoleil = 0;
+
+    bool operator==(const ResultatsSoleil&) const = default;
+};
+
+// The Moon as the pass leaves it: its series, its place at the centre of the view, the phase
+// of the previous pass it compares with, and the words of its lines.
+struct ResultatsLune : PositionLune {
+    double AzimutLune = 0, DistZenLune = 0;
+    double PhaseLunePrecedente = 0;
+    std::string SigneZodiaque, PerigeeApogee, IndicNoeud, PlantationSemis, SensPhase;
+
+    bool operator==(const ResultatsLune&) const = default;
+};
+
 // Every value the pass leaves behind. It is kept from one pass to the next: an incomplete date
 // (day or month 0) leaves all of it as the previous pass left it, but the values read from the
 // boxes (Jour to Minut) and HeureDecimale; PhaseLunePrecedente is the Moon's memory between
@@ -39,35 +69,99 @@ struct Ephemerides {
     double TempsSideral0 = 0, TempsSideral = 0, AngleSideral = 0;
     double JourCalendrier = 0, MoisCalendrier = 0, AnneeCalendrier = 0;
 
-    // Sun and Earth orientation
-    double Obliquite = 0, Nutation = 0;
-    double AlphaSoleil = 0, DeltaSoleil = 0, AzimutSoleil = 0, DistZenSoleil = 0;
-    double ParallaxeSoleil = 0;
-    double LongMoyenneSoleil = 0, AnomalieSoleil = 0, NoeudMoyen = 0;
-    double LongSoleil = 0, RayonSoleil = 0, MouvHoraireSoleil = 0;
-
-    // Moon
-    double AlphaLune = 0, DeltaLune = 0, AzimutLune = 0, DistZenLune = 0, ParallaxeLune = 0;
-    double PhaseLunePrecedente = 0;
-    double LongMoyenneLune = 0, AnomalieLune = 0, ElongationMoyenne = 0, ArgumentLatitude = 0;
-    double NoeudLune = 0, FacteurE = 0, LongLune = 0, LatitudeLune = 0;
-    double ParallaxeLuneSec = 0, DistanceLuneKm = 0, MouvHoraireLune = 0, InclinaisonLune = 0;
-    double VitesseLatLune = 0, VitesseLatLuneJour = 0, VitesseDeclLune = 0;
-    double AnglePhase = 0, PhaseLune = 0;
-    std::string SigneZodiaque, PerigeeApogee, IndicNoeud, PlantationSemis, SensPhase;
-
-    // Planets
-    double AlphaMercure = 0, DeltaMercure = 0, AzimutMercure = 0, DistZenMercure = 0;
-    double AlphaVenus = 0, DeltaVenus = 0, AzimutVenus = 0, DistZenVenus = 0;
-    double AlphaMars = 0, DeltaMars = 0, AzimutMars = 0, DistZenMars = 0;
-    double AlphaJupiter = 0, DeltaJupiter = 0, AzimutJupiter = 0, DistZenJupiter = 0;
-    double AlphaSaturne = 0, DeltaSaturne = 0, AzimutSaturne = 0, DistZenSaturne = 0;
+    ResultatsSoleil Soleil;
+    ResultatsLune Lune;
+    PositionAstre Mercure, Venus, Mars, Jupiter, Saturne;
 
     // The current object as the last transform of the pass left it (Saturn's values).
     ObjetCourant Objet;
 
     bool operator==(const Ephemerides&) const = default;
 };
+
+// Walks over the named values of a pass in one fixed order, calling f(name, value) with a
+// double, a std::string or, last, the current object ("Objet"). Writers of the pass (JSON,
+// lines of frames) take their names and their order from here, so a value added to the pass is
+// added once, here.
+template <class F> void ParcourirValeurs(const Ephemerides& e, F&& f) {
+    f("Jour", e.Jour);
+    f("Mois", e.Mois);
+    f("Annee", e.Annee);
+    f("Heure", e.Heure);
+    f("Minut", e.Minut);
+    f("HeureDecimale", e.HeureDecimale);
+    f("HeureLocale", e.HeureLocale);
+    f("T", e.T);
+    f("JourJulien", e.JourJulien);
+    f("JoursEpoque", e.JoursEpoque);
+    f("TempsSideral0", e.TempsSideral0);
+    f("TempsSideral", e.TempsSideral);
+    f("AngleSideral", e.AngleSideral);
+    f("JourCalendrier", e.JourCalendrier);
+    f("MoisCalendrier", e.MoisCalendrier);
+    f("AnneeCalendrier", e.AnneeCalendrier);
+
+    const ResultatsSoleil& s = e.Soleil;
+    f("Obliquite", s.Obliquite);
+    f("Nutation", s.Nutation);
+    f("AlphaSoleil", s.AlphaSoleil);
+    f("DeltaSoleil", s.DeltaSoleil);
+    f("AzimutSoleil", s.AzimutSoleil);
+    f("DistZenSoleil", s.DistZenSoleil);
+    f("ParallaxeSoleil", s.ParallaxeSoleil);
+    f("LongMoyenneSoleil", s.LongMoyenneSoleil);
+    f("AnomalieSoleil", s.AnomalieSoleil);
+    f("NoeudMoyen", s.NoeudMoyen);
+    f("LongSoleil", s.LongSoleil);
+    f("RayonSoleil", s.RayonSoleil);
+    f("MouvHoraireSoleil", s.MouvHoraireSoleil);
+
+    const ResultatsLune& l = e.Lune;
+    f("AlphaLune", l.AlphaLune);
+    f("DeltaLune", l.DeltaLune);
+    f("AzimutLune", l.AzimutLune);
+    f("DistZenLune", l.DistZenLune);
+    f("ParallaxeLune", l.ParallaxeLune);
+    f("PhaseLunePrecedente", l.PhaseLunePrecedente);
+    f("LongMoyenneLune", l.LongMoyenneLune);
+    f("AnomalieLune", l.AnomalieLune);
+    f("ElongationMoyenne", l.ElongationMoyenne);
+    f("ArgumentLatitude", l.ArgumentLatitude);
+    f("NoeudLune", l.NoeudLune);
+    f("FacteurE", l.FacteurE);
+    f("LongLune", l.LongLune);
+    f("LatitudeLune", l.LatitudeLune);
+    f("ParallaxeLuneSec", l.ParallaxeLuneSec);
+    f("DistanceLuneKm", l.DistanceLuneKm);
+    f("MouvHoraireLune", l.MouvHoraireLune);
+    f("InclinaisonLune", l.InclinaisonLune);
+    f("VitesseLatLune", l.VitesseLatLune);
+    f("VitesseLatLuneJour", l.VitesseLatLuneJour);
+    f("VitesseDeclLune", l.VitesseDeclLune);
+    f("AnglePhase", l.AnglePhase);
+    f("PhaseLune", l.PhaseLune);
+
+    auto planete = [&](const char* alpha, const char* delta, const char* azimut,
+                       const char* distZen, const PositionAstre& p) {
+        f(alpha, p.Alpha);
+        f(delta, p.Delta);
+        f(azimut, p.Azimut);
+        f(distZen, p.DistZen);
+    };
+    planete("AlphaMercure", "DeltaMercure", "AzimutMercure", "DistZenMercure", e.Mercure);
+    planete("AlphaVenus", "DeltaVenus", "AzimutVenus", "DistZenVenus", e.Venus);
+    planete("AlphaMars", "DeltaMars", "AzimutMars", "DistZenMars", e.Mars);
+    planete("AlphaJupiter", "DeltaJupiter", "AzimutJupiter", "DistZenJupiter", e.Jupiter);
+    planete("AlphaSaturne", "DeltaSaturne", "AzimutSaturne", "DistZenSaturne", e.Saturne);
+
+    f("SigneZodiaque", l.SigneZodiaque);
+    f("PerigeeApogee", l.PerigeeApogee);
+    f("IndicNoeud", l.IndicNoeud);
+    f("PlantationSemis", l.PlantationSemis);
+    f("SensPhase", l.SensPhase);
+
+    f("Objet", e.Objet);
+}
 
 // Label texts written by one pass. An empty optional means "this label keeps its text".
 struct TextesPasse {

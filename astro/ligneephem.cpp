@@ -3,6 +3,7 @@
 
 #include "astro/angles.h"
 #include "astro/format.h"
+#include "astro/textes.h"
 
 namespace kalven {
 
@@ -34,10 +35,9 @@ std::string LigneEphemeride(const Astre& astre, double Azimut, double DistZen, d
 }
 
 std::string LigneEphemeride(const Astre& astre, const Ephemerides& ephem, bool ecartCourt) {
-    const double alpha = ephem.*astre.Alpha;
-    return LigneEphemeride(astre, ephem.*astre.Azimut, ephem.*astre.DistZen, alpha,
-                           ephem.*astre.Delta, AngleHoraireGreenwich(ephem.TempsSideral, alpha),
-                           ecartCourt);
+    const PositionAstre p = astre.Position(ephem);
+    return LigneEphemeride(astre, p.Azimut, p.DistZen, p.Alpha, p.Delta,
+                           AngleHoraireGreenwich(ephem.TempsSideral, p.Alpha), ecartCourt);
 }
 
 std::array<std::string, 7> LignesListe2(const Ephemerides& ephem) {
@@ -52,15 +52,7 @@ std::string_view CleLigne(std::string_view ligne) {
 }
 
 double AngleGreenwichLigne(std::string_view ligne) {
-    // Walk back over nine characters: a continuation byte of UTF-8 (10xxxxxx) belongs to the
-    // character that starts before it.
-    size_t debut = ligne.size();
-    for (int caracteres = 0; caracteres < 9 && debut > 0; ++caracteres) {
-        --debut;
-        while (debut > 0 && (static_cast<unsigned char>(ligne[debut]) & 0xC0) == 0x80)
-            --debut;
-    }
-    return Val(ligne.substr(debut));
+    return Val(DroiteCaracteres(ligne, 9));
 }
 
 } // namespace kalven

@@ -17,27 +17,25 @@ struct Astre {
     double RayonMarque;               // marker size on the globe
     std::string_view FormatAscension; // right ascension: hundredths for the Sun and the Moon
     std::string_view Ecart;           // blanks between azimuth and altitude in the list
-    double Ephemerides::*Alpha;       // right ascension, hours
-    double Ephemerides::*Delta;       // declination, degrees
-    double Ephemerides::*Azimut;      // degrees from the south, westward positive
-    double Ephemerides::*DistZen;     // zenith distance at the centre of the view, degrees
+    PositionAstre (*Position)(const Ephemerides&); // where the pass left the body
 };
 
 inline constexpr std::array<Astre, 7> Astres = {{
-    {"SOLEIL", "SOL", 2, " 00.00 h", "  ", &Ephemerides::AlphaSoleil, &Ephemerides::DeltaSoleil,
-     &Ephemerides::AzimutSoleil, &Ephemerides::DistZenSoleil},
-    {"LUNE", "LUN", 2, " 00.00 h", "     ", &Ephemerides::AlphaLune, &Ephemerides::DeltaLune,
-     &Ephemerides::AzimutLune, &Ephemerides::DistZenLune},
-    {"MERCURE", "MER", 1, " 00.0 h", "     ", &Ephemerides::AlphaMercure,
-     &Ephemerides::DeltaMercure, &Ephemerides::AzimutMercure, &Ephemerides::DistZenMercure},
-    {"VENUS", "VEN", 1, " 00.0 h", "     ", &Ephemerides::AlphaVenus, &Ephemerides::DeltaVenus,
-     &Ephemerides::AzimutVenus, &Ephemerides::DistZenVenus},
-    {"MARS", "MAR", 1, " 00.0 h", "     ", &Ephemerides::AlphaMars, &Ephemerides::DeltaMars,
-     &Ephemerides::AzimutMars, &Ephemerides::DistZenMars},
-    {"JUPITER", "JUP", 1, " 00.0 h", "     ", &Ephemerides::AlphaJupiter,
-     &Ephemerides::DeltaJupiter, &Ephemerides::AzimutJupiter, &Ephemerides::DistZenJupiter},
-    {"SATURNE", "SAT", 1, " 00.0 h", "     ", &Ephemerides::AlphaSaturne,
-     &Ephemerides::DeltaSaturne, &Ephemerides::AzimutSaturne, &Ephemerides::DistZenSaturne},
+    {"SOLEIL", "SOL", 2, " 00.00 h", "  ",
+     [](const Ephemerides& e) {
+         const ResultatsSoleil& s = e.Soleil;
+         return PositionAstre{s.AlphaSoleil, s.DeltaSoleil, s.AzimutSoleil, s.DistZenSoleil};
+     }},
+    {"LUNE", "LUN", 2, " 00.00 h", "     ",
+     [](const Ephemerides& e) {
+         const ResultatsLune& l = e.Lune;
+         return PositionAstre{l.AlphaLune, l.DeltaLune, l.AzimutLune, l.DistZenLune};
+     }},
+    {"MERCURE", "MER", 1, " 00.0 h", "     ", [](const Ephemerides& e) { return e.Mercure; }},
+    {"VENUS", "VEN", 1, " 00.0 h", "     ", [](const Ephemerides& e) { return e.Venus; }},
+    {"MARS", "MAR", 1, " 00.0 h", "     ", [](const Ephemerides& e) { return e.Mars; }},
+    {"JUPITER", "JUP", 1, " 00.0 h", "     ", [](const Ephemerides& e) { return e.Jupiter; }},
+    {"SATURNE", "SAT", 1, " 00.0 h", "     ", [](const Ephemerides& e) { return e.Saturne; }},
 }};
 
 // Column heads shown above the list.

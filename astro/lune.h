@@ -29,6 +29,8 @@ struct PositionLune {
     double VitesseDeclLune = 0;                        // arc seconds per hour
     double AnglePhase = 0;                             // Sun-Moon-Earth angle, degrees
     double PhaseLune = 0;                              // illuminated fraction, percent
+
+    bool operator==(const PositionLune&) const = default;
 };
 
 // T in Julian centuries since JD 2415020.0; the Sun's mean anomaly, apparent longitude and

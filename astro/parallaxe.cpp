@@ -22,29 +22,29 @@ void CorrectionParallaxe(Ephemerides& e, double Phi) {
 
     // The Sun: its parallax is small enough for the first-order formulas, in arc seconds.
     {
-        const double piSec = e.ParallaxeSoleil * 3600;
-        const double delta = e.DeltaSoleil;
-        const double H = e.AngleSideral - 15 * e.AlphaSoleil;
+        const double piSec = e.Soleil.ParallaxeSoleil * 3600;
+        const double delta = e.Soleil.DeltaSoleil;
+        const double H = e.AngleSideral - 15 * e.Soleil.AlphaSoleil;
         const double dAlpha = -piSec * obs.RhoCosPhi * Sin(H) / Cos(delta);
         const double dDelta =
             -piSec * (obs.RhoSinPhi * Cos(delta) - obs.RhoCosPhi * Cos(H) * Sin(delta));
-        e.AlphaSoleil += dAlpha / 15 / 3600;
-        e.DeltaSoleil += dDelta / 3600;
+        e.Soleil.AlphaSoleil += dAlpha / 15 / 3600;
+        e.Soleil.DeltaSoleil += dDelta / 3600;
     }
 
     // The Moon: nearly a degree of parallax, the rigorous formulas.
     {
-        const double sinPi = Sin(e.ParallaxeLune);
-        const double delta = e.DeltaLune;
-        const double H = e.AngleSideral - 15 * e.AlphaLune;
+        const double sinPi = Sin(e.Lune.ParallaxeLune);
+        const double delta = e.Lune.DeltaLune;
+        const double H = e.AngleSideral - 15 * e.Lune.AlphaLune;
         const double x = Cos(delta) - obs.RhoCosPhi * sinPi * Cos(H);
         double dAlpha = AngleDirection(-obs.RhoCosPhi * sinPi * Sin(H), x) / 15;
         if (dAlpha >= 12) dAlpha -= 24;
-        e.AlphaLune += dAlpha;
+        e.Lune.AlphaLune += dAlpha;
         double deltaTopo =
             AngleDirection((Sin(delta) - obs.RhoSinPhi * sinPi) * Cos(15 * dAlpha), x);
         if (deltaTopo >= 180) deltaTopo -= 360;
-        e.DeltaLune = deltaTopo;
+        e.Lune.DeltaLune = deltaTopo;
     }
 }
 

@@ -17,6 +17,8 @@ struct PositionSoleil {
     double AlphaSoleil = 0;       // hours, [0, 24)
     double DeltaSoleil = 0;       // degrees
     double MouvHoraireSoleil = 0; // degrees per hour
+
+    bool operator==(const PositionSoleil&) const = default;
 };
 
 // T in Julian centuries of 36525 days since 1900 January 0.5 (JD 2415020.0).

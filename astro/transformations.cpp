@@ -15,14 +15,19 @@ double VersDemiTour(double angle) {
     return angle;
 }
 
-// Angular distance from the place (latitude Phi) of a point of declination or latitude Delta at
-// the hour angle H, degrees.
+} // namespace
+
 double DistanceZenithale(double Phi, double Delta, double H) {
     const double cosz = Sin(Phi) * Sin(Delta) + Cos(Phi) * Cos(Delta) * Cos(H);
     return ArcCosinus(cosz) / Rad;
 }
 
-} // namespace
+double AngleAzimut(double Phi, double Delta, double H, double DistZenithale) {
+    const double sinz = Sin(DistZenithale);
+    const double y = Cos(Delta) * Sin(H) / sinz;
+    const double x = (Sin(Phi) * Cos(Delta) * Cos(H) - Cos(Phi) * Sin(Delta)) / sinz;
+    return AngleDirection(y, x);
+}
 
 double TempsSideralInstant(double TempsSideral0, double HeureDecimale) {
     double ts = TempsSideral0 + HeureDecimale * 1.002737909;
@@ -41,13 +46,9 @@ void CoordonneesHorizontales(ObjetCourant& objet, double Phi, double Lambda, dou
 
     // Azimuth from the south, westward positive. At the zenith or the nadir it has no meaning
     // and is left at 0.
-    const double sinz = Sin(objet.DistZenithale);
     double azimut = 0;
-    if (sinz != 0) {
-        const double y = Cos(objet.Delta) * Sin(H) / sinz;
-        const double x =
-            (Sin(Phi) * Cos(objet.Delta) * Cos(H) - Cos(Phi) * Sin(objet.Delta)) / sinz;
-        azimut = AngleDirection(y, x);
+    if (Sin(objet.DistZenithale) != 0) {
+        azimut = AngleAzimut(Phi, objet.Delta, H, objet.DistZenithale);
         if (azimut >= 180) azimut -= 360;
     }
     objet.Azimut = azimut;

@@ -11,6 +11,15 @@ struct Distance {
     double DistZenithale = 0; // degrees, [0, 180]
 };
 
+// Angular distance from the place (latitude Phi) of a point of declination or latitude Delta at
+// the hour angle H (degrees, reduced or not), degrees in [0, 180].
+double DistanceZenithale(double Phi, double Delta, double H);
+
+// Azimuth from the south, westward positive, in [0, 360), of the same point at the zenith
+// distance z already computed. At the zenith or the nadir (sin z = 0) it has no meaning and
+// the division leaves no number: the caller decides what stands for it.
+double AngleAzimut(double Phi, double Delta, double H, double DistZenithale);
+
 // Greenwich sidereal time of the instant, hours: the time at 0 h plus the decimal hour in
 // sidereal measure, one turn at most taken off or added (it may stay beyond 24 h after a long
 // animation; the angles derived from it are reduced by their users).

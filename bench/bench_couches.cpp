@@ -5,8 +5,11 @@
 #include "render/marqueur.h"
 #include "render/passecotes.h"
 #include "render/zodiaque.h"
+#include "store/contour.h"
 
 #include <benchmark/benchmark.h>
+
+#include <vector>
 
 using namespace kalven;
 
@@ -32,7 +35,13 @@ void Cotes(benchmark::State& state) {
     SurfaceEnregistreuse s;
     for (auto _ : state) {
         s.Vider();
-        PasseCotes(Vue(), s, KALVEN_SOURCE_DIR "/data/USA01");
+        // The outline file is read at every pass, as the frame does.
+        const ResultatContour contour = LireContour(KALVEN_SOURCE_DIR "/data/USA01");
+        std::vector<PointCote> points;
+        points.reserve(contour.Points.size());
+        for (const auto& [latitude, lonOuest] : contour.Points)
+            points.push_back({latitude, lonOuest});
+        PasseCotes(Vue(), s, points, contour.Complet);
         benchmark::DoNotOptimize(s.Segments().data());
     }
 }

@@ -33,10 +33,10 @@ BENCHMARK(LectureNumerique);
 static void SeptLignes(benchmark::State& state) {
     Ephemerides e;
     e.TempsSideral = 18.697;
-    e.AlphaSoleil = 18.7518;
-    e.DeltaSoleil = -23.0329;
-    e.AzimutSoleil = -1.93;
-    e.DistZenSoleil = 23.05;
+    e.Soleil.AlphaSoleil = 18.7518;
+    e.Soleil.DeltaSoleil = -23.0329;
+    e.Soleil.AzimutSoleil = -1.93;
+    e.Soleil.DistZenSoleil = 23.05;
     for (auto _ : state) {
         benchmark::DoNotOptimize(LignesListe2(e));
         e.TempsSideral += 1e-4;

@@ -1,6 +1,7 @@
 #include "render/cadran.h"
 
 #include "astro/angles.h"
+#include "astro/transformations.h"
 
 #include <cmath>
 
@@ -16,12 +17,10 @@ constexpr Couleur Ombre{255, 255, 51};
 std::optional<PointGlobe> BoutOmbre(const EntreeCadran& entree) {
     const double phi = entree.Delta, lonOuest = 15 * entree.Alpha, delta = entree.DeltaSoleil;
     const double H = 15 * entree.TempsSideral - lonOuest - 15 * entree.AlphaSoleil;
-    const double z = ArcCosinus(Sin(phi) * Sin(delta) + Cos(phi) * Cos(delta) * Cos(H)) / Rad;
-    // Azimuth of the Sun from the south, westward positive.
-    const double sinz = Sin(z);
-    const double y = Cos(delta) * Sin(H) / sinz;
-    const double x = (Sin(phi) * Cos(delta) * Cos(H) - Cos(phi) * Sin(delta)) / sinz;
-    const double A = AngleDirection(y, x);
+    const double z = DistanceZenithale(phi, delta, H);
+    // Azimuth of the Sun from the south, westward positive; at the zenith it has none, and
+    // the shadow is not drawn.
+    const double A = AngleAzimut(phi, delta, H, z);
     const double hauteur = 90 - z;
     const double longueur = HauteurStyle / std::tan(hauteur * Rad);
     // The shadow points away from the Sun: a Sun in the south throws it north.

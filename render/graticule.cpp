@@ -1,6 +1,7 @@
 #include "render/graticule.h"
 
 #include "astro/angles.h"
+#include "render/plume.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -27,7 +28,7 @@ class Traceur {
         : projection_(projection), surface_(surface), sinCentre_(std::sin(-projection.T() * Rad)),
           cosCentre_(std::cos(-projection.T() * Rad)) {}
 
-    void NouvelleLigne() { precedent_.reset(); }
+    void NouvelleLigne() { plume_.Lever(); }
 
     // `surchargeRouge`: the segment is drawn again in red when its end is on the near side.
     // `etiquette`: the latitude is written at the point when it is on the near side.
@@ -37,19 +38,17 @@ class Traceur {
         const std::optional<PointGlobe> p =
             projection_.Projeter(latitude, projection_.RotationGeographique(lonOuest), arcs_);
         if (!p) {
-            precedent_.reset();
+            plume_.Lever();
             return;
         }
         const PointSurface s = projection_.VersSurface(*p);
-        if (precedent_ && angle < AngleCache) {
-            const PointSurface q = projection_.VersSurface(*precedent_);
-            surface_.Segment(q.X, q.Y, s.X, s.Y, couleur);
+        if (const std::optional<PointSurface> q = plume_.Vers(s, angle < AngleCache)) {
+            surface_.Segment(q->X, q->Y, s.X, s.Y, couleur);
             if (surchargeRouge && angle < AngleEtiquette)
-                surface_.Segment(q.X, q.Y, s.X, s.Y, Rouge);
+                surface_.Segment(q->X, q->Y, s.X, s.Y, Rouge);
         }
         if (etiquette && angle < AngleEtiquette)
             surface_.Texte(s.X, s.Y, EtiquetteLatitude(static_cast<int>(latitude)), couleur);
-        precedent_ = p;
     }
 
   private:
@@ -68,7 +67,7 @@ class Traceur {
     Surface& surface_;
     ArcsGraticule arcs_;
     double sinCentre_, cosCentre_;
-    std::optional<PointGlobe> precedent_;
+    Plume<PointSurface> plume_;
 };
 
 } // namespace

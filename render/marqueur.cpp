@@ -51,11 +51,12 @@ void Marqueur::dessinerTraces(const Projection& projection, Surface& surface,
 std::optional<PointGlobe> Marqueur::Dessiner(const Projection& projection, Surface& surface,
                                              const EntreeMarqueur& entree, const EtatTraces& etat) {
     const bool chaine = entree.NomObjet == "." || entree.NomObjet == "S";
-    const double L = entree.ModePoint == 1 ? Projection::RotationHoraire(entree.AngleHoraire)
-                                           : projection.Lambda() - 15 * entree.Alpha - 90;
+    const double L = entree.ModePoint == ModeDePoint::ParAngleHoraire
+                         ? Projection::RotationHoraire(entree.AngleHoraire)
+                         : projection.Lambda() - 15 * entree.Alpha - 90;
     const std::optional<PointGlobe> p = projection.Projeter(entree.Delta, L);
     if (!p) {
-        if (chaine) chaineCommencee_ = false;
+        if (chaine) chaine_.Lever();
         return std::nullopt;
     }
     const PointSurface s = projection.VersSurface(*p);
@@ -63,23 +64,21 @@ std::optional<PointGlobe> Marqueur::Dessiner(const Projection& projection, Surfa
     if (chaine) {
         // Consecutive visible vertices are joined; a vertex east of Greenwich only moves the
         // chain's end.
-        if (chaineCommencee_ && entree.Alpha >= 0 && entree.DistZenithale < 90) {
-            const PointSurface prec = projection.VersSurface({TraitPrecX, TraitPrecY});
-            surface.Segment(prec.X, prec.Y, s.X, s.Y, entree.NomObjet == "." ? Blanc : Jaune);
+        const bool visible = entree.Alpha >= 0 && entree.DistZenithale < 90;
+        if (const std::optional<PointGlobe> prec = chaine_.Vers(*p, visible)) {
+            const PointSurface q = projection.VersSurface(*prec);
+            surface.Segment(q.X, q.Y, s.X, s.Y, entree.NomObjet == "." ? Blanc : Jaune);
         }
-        TraitPrecX = p->X;
-        TraitPrecY = p->Y;
-        chaineCommencee_ = true;
         return p;
     }
 
-    if (entree.ClasseMarque == 2 &&
+    if (entree.ClasseMarque == ClasseDeMarque::Lieu &&
         (std::fabs(s.X) >= surface.LargeurEchelle() || std::fabs(s.Y) >= surface.HauteurEchelle()))
         return p;
     if (!(entree.DistZenithale < 92)) return p;
 
     Couleur etiquette = Blanc;
-    if (entree.StyleMarque != 2) {
+    if (entree.StyleMarque != StyleDeMarque::Astre) {
         if (entree.SansDisque != 1)
             surface.Cercle(s.X, s.Y, entree.RayonMarque, TraitLieu, FondLieu,
                            entree.RemplissagePlein);
@@ -97,7 +96,7 @@ std::optional<PointGlobe> Marqueur::Dessiner(const Projection& projection, Surfa
             surface.Cercle(s.X, s.Y, entree.RayonMarque, Blanc, fond, entree.RemplissagePlein);
         dessinerTraces(projection, surface, entree, etat, *p);
     }
-    surface.Gras(entree.StyleMarque == 2);
+    surface.Gras(entree.StyleMarque == StyleDeMarque::Astre);
     surface.Texte(s.X, s.Y, " " + entree.NomObjet, etiquette);
     return p;
 }

@@ -3,6 +3,7 @@
 // animation, the trails of the Sun, Venus and Mercury.
 #pragma once
 
+#include "render/plume.h"
 #include "render/projection.h"
 #include "render/surface.h"
 
@@ -13,18 +14,26 @@
 
 namespace kalven {
 
+// How the marker is placed: by its hour angle from the centre (a sky body), or by its west
+// longitude / 15 and the centre's longitude (a place). The values are the routine's own codes.
+enum class ModeDePoint { ParAngleHoraire = 1, ParAlphaEtLambda = 5 };
+// What is marked: a place off the surface is not drawn at all.
+enum class ClasseDeMarque { Astre = 1, Lieu = 2 };
+// How it is drawn: a filled disc with a bold label, or a ring with a plain one.
+enum class StyleDeMarque { Astre = 2, Lieu = 3 };
+
 // What the caller sets before each marker.
 struct EntreeMarqueur {
-    std::string NomObjet;         // also the label; "SOLEIL", "LUNE", "VENUS", "MERCURE", "." and
-                                  // "S" are treated specially
-    double Delta = 0;             // latitude or declination, degrees
-    double Alpha = 0;             // west longitude / 15 of a geographic point
-    double AngleHoraire = 0;      // of a body: Lambda minus its Greenwich hour angle, [-180, 180)
-    double DistZenithale = 0;     // angular distance from the centre of the view
-    double RayonMarque = 1;       // circle radius, surface units (not scaled by the zoom)
-    int ModePoint = 1;            // 1: placed by AngleHoraire (bodies); 5: by Alpha and Lambda
-    int ClasseMarque = 1;         // 1: body; 2: place
-    int StyleMarque = 2;          // 2: body style; 3: place style
+    std::string NomObjet;     // also the label; "SOLEIL", "LUNE", "VENUS", "MERCURE", "." and
+                              // "S" are treated specially
+    double Delta = 0;         // latitude or declination, degrees
+    double Alpha = 0;         // west longitude / 15 of a geographic point
+    double AngleHoraire = 0;  // of a body: Lambda minus its Greenwich hour angle, [-180, 180)
+    double DistZenithale = 0; // angular distance from the centre of the view
+    double RayonMarque = 1;   // circle radius, surface units (not scaled by the zoom)
+    ModeDePoint ModePoint = ModeDePoint::ParAngleHoraire;
+    ClasseDeMarque ClasseMarque = ClasseDeMarque::Astre;
+    StyleDeMarque StyleMarque = StyleDeMarque::Astre;
     int SansDisque = 0;           // 1: label only
     bool RemplissagePlein = true; // the surface's fill style: solid for bodies, not for places
 };
@@ -58,7 +67,7 @@ class Marqueur {
   public:
     // Starts the chain of "." and "S" vertices afresh: to be called at the start of each
     // refresh (and of each animation frame, which redraws the picture from scratch).
-    void NouveauRafraichissement() { chaineCommencee_ = false; }
+    void NouveauRafraichissement() { chaine_.Lever(); }
     // Empties the three trails: done when an animation starts.
     void ViderTraces();
 
@@ -73,15 +82,15 @@ class Marqueur {
     const Trace& TraceMercure() const { return traceMercure_; }
 
     // The previous vertex of the chain, in globe units, and whether the chain has one yet.
-    bool ChaineCommencee() const { return chaineCommencee_; }
-    PointGlobe TraitPrec() const { return {TraitPrecX, TraitPrecY}; }
+    bool ChaineCommencee() const { return chaine_.Precedent().has_value(); }
+    PointGlobe TraitPrec() const { return chaine_.Precedent().value_or(PointGlobe{}); }
 
   private:
     void dessinerTraces(const Projection& projection, Surface& surface,
                         const EntreeMarqueur& entree, const EtatTraces& etat, PointGlobe p);
 
-    double TraitPrecX = 0, TraitPrecY = 0;
-    bool chaineCommencee_ = false;
+    // The chain of places, its pen at the previous vertex (TraitPrecX, TraitPrecY).
+    Plume<PointGlobe> chaine_;
     Trace traceSoleil_, traceVenus_, traceMercure_;
 };
 

@@ -5,10 +5,8 @@
 #include "render/cotes.h"
 #include "render/projection.h"
 #include "render/surface.h"
-#include "store/contour.h"
 
 #include <span>
-#include <string>
 
 namespace kalven {
 
@@ -27,11 +25,10 @@ struct ResultatCotes {
     bool Complete = true;
 };
 
-// Runs 1 and 2, the outline file (read afresh from `cheminContour`), then runs 4, 5 and 6.
+// Runs 1 and 2, the run of the outline file (`contour`, its points as read; `contourComplet`
+// false when the file was missing or stopped at a record that could not be read), then runs 4,
+// 5 and 6.
 ResultatCotes PasseCotes(const Projection& projection, Surface& surface,
-                         const std::string& cheminContour = "USA01");
-// The same with the outline file already read.
-ResultatCotes PasseCotes(const Projection& projection, Surface& surface,
-                         const ResultatContour& contour);
+                         std::span<const PointCote> contour, bool contourComplet);
 
 } // namespace kalven

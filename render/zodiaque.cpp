@@ -1,6 +1,8 @@
 #include "render/zodiaque.h"
 
 #include "astro/angles.h"
+#include "astro/transformations.h"
+#include "render/plume.h"
 
 #include <cmath>
 
@@ -20,8 +22,7 @@ ResultatZodiaque PasseZodiaque(const Projection& projection, Surface& surface,
     surface.Police("wingdings", 10, false);
     ResultatZodiaque r;
     Couleur couleur = entree.CouleurDepart;
-    PointSurface precedent;
-    bool aPrecedent = false;
+    Plume<PointSurface> plume;
     const double Phi = projection.Phi(), Lambda = projection.Lambda();
 
     for (int demiHeures = 0; demiHeures <= 48; ++demiHeures) {
@@ -43,20 +44,21 @@ ResultatZodiaque PasseZodiaque(const Projection& projection, Surface& surface,
         double H = 15 * entree.TempsSideral - Lambda - 15 * k;
         if (H < -180) H += 360;
         if (H >= 180) H -= 360;
-        r.DistZenithale = ArcCosinus(Sin(Phi) * Sin(delta) + Cos(Phi) * Cos(delta) * Cos(H)) / Rad;
+        r.DistZenithale = DistanceZenithale(Phi, delta, H);
 
         r.Proj =
             projection.Projeter(delta, -15 * r.Alpha - 90, Projection::Ajustement::DegreEntier);
         if (r.DistZenithale < 90) couleur = Devant;
         if (r.DistZenithale > 90) couleur = Derriere;
         if (!r.Proj) {
-            aPrecedent = false;
+            plume.Lever();
             continue;
         }
         const PointSurface s = projection.VersSurface(*r.Proj);
         const bool visible = r.DistZenithale < 90;
 
-        if (visible && aPrecedent) surface.Segment(precedent.X, precedent.Y, s.X, s.Y, couleur);
+        if (const std::optional<PointSurface> depart = plume.Vers(s, visible))
+            surface.Segment(depart->X, depart->Y, s.X, s.Y, couleur);
         if (visible && demiHeures % 4 == 2)
             surface.Texte(s.X, s.Y, SignesZodiaque[(demiHeures / 2 - 1) / 2], couleur);
         if (demiHeures % 4 == 0) {
@@ -66,8 +68,6 @@ ResultatZodiaque PasseZodiaque(const Projection& projection, Surface& surface,
             surface.Segment(s.X, s.Y + d, s.X, s.Y - d, couleur);
             if (demiHeures == 48) surface.Segment(s.X, s.Y + d, s.X, s.Y - d, Jaune);
         }
-        precedent = s;
-        aPrecedent = true;
     }
 
     surface.Police("MS Sans Serif", 6.6, false);

@@ -1,6 +1,7 @@
 #include "store/lieux.h"
 
 #include "astro/format.h"
+#include "astro/textes.h"
 #include "store/champs.h"
 #include "store/fichier.h"
 
@@ -10,37 +11,12 @@ namespace kalven {
 
 namespace {
 
-bool EstSuite(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-// The first n characters of a text.
-std::string Gauche(std::string_view s, std::size_t n) {
-    std::size_t compte = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (EstSuite(s[i])) continue;
-        if (compte == n) return std::string(s.substr(0, i));
-        ++compte;
-    }
-    return std::string(s);
-}
-
-// The last n characters of a text.
-std::string Droite(std::string_view s, std::size_t n) {
-    if (n == 0) return {};
-    std::size_t compte = 0;
-    for (std::size_t i = s.size(); i > 0; --i) {
-        if (EstSuite(s[i - 1])) continue;
-        if (++compte == n) return std::string(s.substr(i - 1));
-    }
-    return std::string(s);
-}
-
 // A text without its first `debut` and its last `fin` characters.
 std::string SansBords(std::string_view s, std::size_t debut, std::size_t fin) {
     std::size_t longueur = LongueurCaracteres(s);
     if (longueur <= debut + fin) return {};
-    return Gauche(Droite(s, longueur - debut), longueur - debut - fin);
+    return std::string(
+        GaucheCaracteres(DroiteCaracteres(s, longueur - debut), longueur - debut - fin));
 }
 
 // Layout 1: a short A, the name in B, the coordinates of the record before.
@@ -52,7 +28,7 @@ std::optional<LieuALocaliser> LieuCourt(const std::array<std::string, 4>& f, Mem
     m.LatLieuPrecedent = Val(f[2]);
     m.LongLieuPrecedent = Val(f[3]);
     lieu.Nom = f[1].starts_with("USA") ? SansBords(f[1], 4, 2) : f[1];
-    std::string prefixe = Gauche(lieu.Nom, 3);
+    std::string prefixe(GaucheCaracteres(lieu.Nom, 3));
     if (prefixe == m.PrefixePrecedent && !Coche6) return std::nullopt;
     m.PrefixePrecedent = std::move(prefixe);
     return lieu;
@@ -64,7 +40,7 @@ LieuALocaliser LieuNomme(const std::array<std::string, 4>& f, MemoireLieux& m, b
     lieu.Nom = f[0];
     lieu.Latitude = Val(f[1]);
     lieu.LongitudeOuest = Val(f[2]);
-    std::string prefixe = Gauche(f[0], 3);
+    std::string prefixe(GaucheCaracteres(f[0], 3));
     if (prefixe == m.PrefixePrecedent && !Coche6) lieu.Nom.clear();
     m.PrefixePrecedent = std::move(prefixe);
     return lieu;
@@ -74,7 +50,7 @@ LieuALocaliser LieuNomme(const std::array<std::string, 4>& f, MemoireLieux& m, b
 std::optional<LieuALocaliser> LieuCoordonnees(const std::array<std::string, 4>& f, MemoireLieux& m,
                                               bool Coche6, double Grs) {
     const std::string& d = f[3];
-    std::string prefixe = Gauche(d, 5);
+    std::string prefixe(GaucheCaracteres(d, 5));
     if (!Coche6 && prefixe == m.PrefixePrecedent && Grs < 3) return std::nullopt;
     m.PrefixePrecedent = std::move(prefixe);
     LieuALocaliser lieu;
@@ -86,7 +62,8 @@ std::optional<LieuALocaliser> LieuCoordonnees(const std::array<std::string, 4>& 
         lieu.LongitudeOuest = -lieu.LongitudeOuest;
     lieu.RayonMarque = 0.6;
     std::size_t deuxPoints = d.rfind(':');
-    lieu.Nom = deuxPoints == std::string::npos ? Droite(d, 10) : d.substr(deuxPoints + 1);
+    lieu.Nom = deuxPoints == std::string::npos ? std::string(DroiteCaracteres(d, 10))
+                                               : d.substr(deuxPoints + 1);
     return lieu;
 }
 
@@ -101,13 +78,6 @@ bool Corriger(LieuALocaliser& lieu) {
 }
 
 } // namespace
-
-std::size_t LongueurCaracteres(std::string_view texte) {
-    std::size_t n = 0;
-    for (char c : texte)
-        if (!EstSuite(c)) ++n;
-    return n;
-}
 
 std::vector<LieuALocaliser> LireLieux(std::istream& flux, MemoireLieux& memoire, bool Coche6,
                                       double Grs) {

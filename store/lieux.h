@@ -30,9 +30,6 @@ struct LieuALocaliser {
 // Places kept from one reading; the records after them are not read.
 inline constexpr std::size_t NombreLieuxMax = 100000;
 
-// Length of a text in characters: UTF-8 code points (bytes other than continuation bytes).
-std::size_t LongueurCaracteres(std::string_view texte);
-
 // Reads the records (four fields A, B, C, D each) up to the end of the stream, or up to a record
 // that lacks fields there; the places read until then are kept. The layout of a record follows
 // the length of A in characters: 3 or fewer, 7 or more, or 4 to 6. With Coche6 unchecked,

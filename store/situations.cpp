@@ -1,6 +1,7 @@
 #include "store/situations.h"
 
 #include "astro/format.h"
+#include "astro/textes.h"
 #include "store/champs.h"
 #include "store/fichier.h"
 
@@ -11,20 +12,6 @@
 #include <unistd.h>
 
 namespace kalven {
-
-namespace {
-
-// Characters debut to debut + longueur - 1 (counted from 1) of a text, clamped to the text.
-std::string_view Milieu(std::string_view s, std::size_t debut, std::size_t longueur) {
-    if (debut < 1 || debut > s.size()) return {};
-    return s.substr(debut - 1, longueur);
-}
-
-std::string_view Droite(std::string_view s, std::size_t n) {
-    return n >= s.size() ? s : s.substr(s.size() - n);
-}
-
-} // namespace
 
 std::vector<std::string> TextesSituation(const Situation& s) {
     return {FormatNombre(s.Jour, "00"),    FormatNombre(s.Mois, "00"),
@@ -122,18 +109,18 @@ std::vector<std::string> ListerSituations(const std::string& chemin) {
 
 Restauration RestaurerSituation(std::string_view ligne) {
     Restauration r;
-    r.Texte1 = Milieu(ligne, 1, 2);
-    r.Texte2 = Milieu(ligne, 4, 2);
-    r.Texte3 = Milieu(ligne, 7, 4);
-    r.Texte4 = Milieu(ligne, 12, 2);
-    r.Texte5 = Milieu(ligne, 15, 2);
-    r.Zoom = Val(Milieu(ligne, 18, 5)) * 10;
+    r.Texte1 = MilieuOctets(ligne, 1, 2);
+    r.Texte2 = MilieuOctets(ligne, 4, 2);
+    r.Texte3 = MilieuOctets(ligne, 7, 4);
+    r.Texte4 = MilieuOctets(ligne, 12, 2);
+    r.Texte5 = MilieuOctets(ligne, 15, 2);
+    r.Zoom = Val(MilieuOctets(ligne, 18, 5)) * 10;
 
-    std::string_view t = Droite(ligne, 5);
+    std::string_view t = DroiteOctets(ligne, 5);
     if (t.starts_with('/')) t.remove_prefix(1);
     r.Longitude = 0 - Val(t);
 
-    std::string_view u = Droite(ligne, 5 + t.size());
+    std::string_view u = DroiteOctets(ligne, 5 + t.size());
     if (u.starts_with('/')) u.remove_prefix(1);
     std::string_view v = u.substr(0, 4);
     if (v.ends_with('/')) v = u.substr(0, 3);

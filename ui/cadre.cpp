@@ -10,6 +10,7 @@
 #include "render/passecotes.h"
 #include "render/projection.h"
 #include "render/zodiaque.h"
+#include "store/contour.h"
 #include "store/lieux.h"
 #include "ui/rafraichissement.h"
 #include "ui/references.h"
@@ -83,9 +84,9 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         eph.AngleSideral = 0; // as the transform leaves it
         m.AngleHoraire = d.AngleHoraire;
         m.DistZenithale = d.DistZenithale;
-        m.ModePoint = 1;
-        m.ClasseMarque = 1;
-        m.StyleMarque = 2;
+        m.ModePoint = ModeDePoint::ParAngleHoraire;
+        m.ClasseMarque = ClasseDeMarque::Astre;
+        m.StyleMarque = StyleDeMarque::Astre;
         m.RemplissagePlein = true;
         if (d.DistZenithale < 91) etat.marqueur.Dessiner(projection, surface, m, traces);
     };
@@ -93,7 +94,8 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     // The Sun, the Moon and the planets, each with its line.
     for (std::size_t i = 0; i < Astres.size(); ++i) {
         const Astre& a = Astres[i];
-        astre(a.Nom, a.RayonMarque, eph.*a.Alpha, eph.*a.Delta);
+        const PositionAstre p = a.Position(eph);
+        astre(a.Nom, a.RayonMarque, p.Alpha, p.Delta);
         sortie.LignesAstres[i] = LigneEphemeride(a, eph);
         if (i == 0) sortie.LigneSoleilCourte = LigneEphemeride(a, eph, true);
         if (i == 1) sortie.LigneLuneCourte = LigneEphemeride(a, eph, true);
@@ -121,9 +123,9 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         m.AngleHoraire = d.AngleHoraire;
         m.DistZenithale = d.DistZenithale;
         m.RayonMarque = rayon;
-        m.ModePoint = 5;
-        m.ClasseMarque = 2;
-        m.StyleMarque = 3;
+        m.ModePoint = ModeDePoint::ParAlphaEtLambda;
+        m.ClasseMarque = ClasseDeMarque::Lieu;
+        m.StyleMarque = StyleDeMarque::Lieu;
         m.SansDisque = sansDisque;
         m.RemplissagePlein = false;
         return etat.marqueur.Dessiner(projection, surface, m, traces);
@@ -132,13 +134,13 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     // The centre mark, always the first line of the place lists, then the sundial from it.
     const double latCentre = e.Phi + 0.1, alphaCentre = e.Lambda / 15;
     const std::optional<PointGlobe> centre = lieu("", latCentre, alphaCentre, 1, true);
-    if (e.CadranSolaire == 1 && e.RotationEnCours != 1 && eph.DistZenSoleil < 89 && centre) {
+    if (e.CadranSolaire == 1 && e.RotationEnCours != 1 && eph.Soleil.DistZenSoleil < 89 && centre) {
         EntreeCadran cadran;
         cadran.Delta = latCentre;
         cadran.Alpha = alphaCentre;
         cadran.TempsSideral = eph.TempsSideral;
-        cadran.AlphaSoleil = eph.AlphaSoleil;
-        cadran.DeltaSoleil = eph.DeltaSoleil;
+        cadran.AlphaSoleil = eph.Soleil.AlphaSoleil;
+        cadran.DeltaSoleil = eph.Soleil.DeltaSoleil;
         cadran.Centre = *centre;
         PasseCadran(projection, surface, cadran);
     }
@@ -163,12 +165,19 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
 
     if (c.Coche10) {
         EntreeZodiaque z;
-        z.Obliquite = eph.Obliquite;
+        z.Obliquite = eph.Soleil.Obliquite;
         z.TempsSideral = eph.TempsSideral;
         PasseZodiaque(projection, surface, z);
     }
-    if (c.Coche4)
-        PasseCotes(projection, surface, etat.contour.Lire(Chemin(etat.repertoire, "USA01")));
+    if (c.Coche4) {
+        // The outline file is read again only when it has changed since the last pass.
+        const ResultatContour& contour = etat.contour.Lire(Chemin(etat.repertoire, "USA01"));
+        std::vector<PointCote> points;
+        points.reserve(contour.Points.size());
+        for (const auto& [latitude, lonOuest] : contour.Points)
+            points.push_back({latitude, lonOuest});
+        PasseCotes(projection, surface, points, contour.Complet);
+    }
 
     return sortie;
 }

@@ -245,7 +245,7 @@ void Ciel990::CentrerSurAstre(const QString& ligne) {
     rafraichissement_.CleAstreChoisi = cle;
     for (const Astre& astre : Astres) {
         if (astre.Cle != cle) continue;
-        DefinirBarre(DefilementV3, -std::floor(rafraichissement_.Ephem().*astre.Delta));
+        DefinirBarre(DefilementV3, -std::floor(astre.Position(rafraichissement_.Ephem()).Delta));
         DefinirBarre(DefilementH1, -AngleGreenwichLigne(texte));
     }
     Rafraichir();

@@ -215,8 +215,8 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
 
     // The Sun's and the Moon's boxes: their colour tells day from night during an animation.
     const Couleur jour{255, 255, 51}, nuit{192, 192, 255};
-    s.CouleurTexte6 = anime && e.ephCadre.DistZenSoleil > 90 ? nuit : jour;
-    s.CouleurTexte8 = anime && e.ephCadre.DistZenLune > 90 ? nuit : jour;
+    s.CouleurTexte6 = anime && e.ephCadre.Soleil.DistZenSoleil > 90 ? nuit : jour;
+    s.CouleurTexte8 = anime && e.ephCadre.Lune.DistZenLune > 90 ? nuit : jour;
     if (anime) {
         s.Texte6 = sc.LigneSoleilCourte;
         s.Texte8 = sc.LigneLuneCourte;

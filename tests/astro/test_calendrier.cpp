@@ -15,6 +15,8 @@ struct CasJulien {
 };
 
 TEST(Calendrier, JourJulienEtRetour) {
+    // Julian days by their definition (JD 0 is -4712 January 1 at 12 h of the Julian calendar,
+    // JD 2451545.0 the epoch J2000.0); the other dates checked against ERFA's eraCal2jd.
     const CasJulien cas[] = {
         {1, 1, 1900, 0, 2415020.5},   {1, 1, 2000, 12, 2451545.0},
         {15, 10, 1582, 0, 2299160.5}, // first Gregorian day
@@ -48,7 +50,9 @@ TEST(Calendrier, EpoqueDesPlanetes) {
 }
 
 TEST(Calendrier, TempsSideralAvantNutation) {
-    // 13.1795 h = 13 h 10 min 46.3 s; tolerance half a unit of the last quoted digit.
+    // Meeus's worked example of the sidereal time at 0 h UT on 1987 April 10: 13 h 10 min 46.3 s
+    // (Astronomical Algorithms, example 12.a); 2000 January 1 checked against ERFA's eraGmst82
+    // (6.66452 h). Tolerance half a unit of the last quoted digit.
     EXPECT_NEAR(TempsSideralMoyen0(10, 4, 1987), 13.1795, 0.00005);
     const double ts = TempsSideralMoyen0(10, 4, 1987);
     const double secondes = (ts - 13) * 3600 - 10 * 60;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 #include <string>
+#include <type_traits>
 
 namespace kalven {
 namespace {
@@ -44,8 +47,8 @@ TEST(Ephemerides, DateIncompleteLaisseLesResultats) {
 TEST(Ephemerides, FenetreNormaleGardeLesTextesDeLaLune) {
     Ephemerides e;
     CalculEphemerides(Entree("21", "1", "2000", "4", "44", 0, 0), e);
-    const double phaseEclipse = e.PhaseLune;
-    ASSERT_EQ(e.PhaseLunePrecedente, phaseEclipse);
+    const double phaseEclipse = e.Lune.PhaseLune;
+    ASSERT_EQ(e.Lune.PhaseLunePrecedente, phaseEclipse);
 
     EntreePasse normale = Entree("1", "1", "2000", "12", "0", 0, 0);
     normale.FenetreNormale = true;
@@ -54,18 +57,18 @@ TEST(Ephemerides, FenetreNormaleGardeLesTextesDeLaLune) {
     EXPECT_FALSE(t.Etiquette19 || t.Etiquette22 || t.Etiquette20 || t.Etiquette20Visible ||
                  t.Etiquette21);
     EXPECT_TRUE(t.Etiquette15); // the local time is written whatever the window
-    EXPECT_EQ(e.PhaseLunePrecedente, phaseEclipse);
-    EXPECT_EQ(e.SigneZodiaque, "Cancer  EAU");
-    EXPECT_EQ(e.IndicNoeud, " !!! NOEUD +");
+    EXPECT_EQ(e.Lune.PhaseLunePrecedente, phaseEclipse);
+    EXPECT_EQ(e.Lune.SigneZodiaque, "Cancer  EAU");
+    EXPECT_EQ(e.Lune.IndicNoeud, " !!! NOEUD +");
 
     // The Moon itself is computed as in a maximized window.
     Ephemerides maxi;
     CalculEphemerides(Entree("1", "1", "2000", "12", "0", 0, 0), maxi);
-    EXPECT_EQ(e.AlphaLune, maxi.AlphaLune);
-    EXPECT_EQ(e.DeltaLune, maxi.DeltaLune);
-    EXPECT_EQ(e.PhaseLune, maxi.PhaseLune);
-    EXPECT_EQ(e.AzimutLune, maxi.AzimutLune);
-    EXPECT_NEAR(e.AlphaLune, 14.8298, 0.00005);
+    EXPECT_EQ(e.Lune.AlphaLune, maxi.Lune.AlphaLune);
+    EXPECT_EQ(e.Lune.DeltaLune, maxi.Lune.DeltaLune);
+    EXPECT_EQ(e.Lune.PhaseLune, maxi.Lune.PhaseLune);
+    EXPECT_EQ(e.Lune.AzimutLune, maxi.Lune.AzimutLune);
+    EXPECT_NEAR(e.Lune.AlphaLune, 14.8298, 0.00005);
 }
 
 TEST(Ephemerides, SensDeLaPhaseParRapportALaPassePrecedente) {
@@ -74,12 +77,12 @@ TEST(Ephemerides, SensDeLaPhaseParRapportALaPassePrecedente) {
     TextesPasse t = CalculEphemerides(Entree("1", "1", "2000", "12", "0"), e);
     EXPECT_EQ(*t.Etiquette22, "23.01 %  ->"); // the first pass compares with 0
     t = CalculEphemerides(Entree("2", "1", "2000", "12", "0"), e);
-    EXPECT_LT(e.PhaseLune, 23.01);
+    EXPECT_LT(e.Lune.PhaseLune, 23.01);
     EXPECT_EQ(t.Etiquette22->substr(t.Etiquette22->size() - 4), "  <-");
-    EXPECT_EQ(e.SensPhase, "<-");
+    EXPECT_EQ(e.Lune.SensPhase, "<-");
     t = CalculEphemerides(Entree("1", "1", "2000", "12", "0"), e); // back a day: larger
     EXPECT_EQ(*t.Etiquette22, "23.01 %  ->");
-    EXPECT_EQ(e.SensPhase, "->");
+    EXPECT_EQ(e.Lune.SensPhase, "->");
 }
 
 TEST(Ephemerides, LesTextesDeLaLuneLisentLaDateDeLImage) {
@@ -169,6 +172,47 @@ TEST(Ephemerides, DecalageNonFini) {
         Ephemerides e;
         VerifieTextesBornes(CalculEphemerides(entree, e));
     }
+}
+
+// The walk over the named values gives each value once, under its own name: a name read back
+// from the walk finds the member it names.
+TEST(Ephemerides, ParcoursDesValeursNommees) {
+    Ephemerides e;
+    CalculEphemerides(Entree("21", "1", "2000", "4", "44", 43, -2), e);
+    std::map<std::string, double> nombres;
+    std::map<std::string, std::string> textes;
+    std::set<std::string> noms;
+    int objets = 0;
+    ParcourirValeurs(e, [&](const char* nom, const auto& valeur) {
+        using Type = std::decay_t<decltype(valeur)>;
+        EXPECT_TRUE(noms.insert(nom).second) << nom;
+        if constexpr (std::is_same_v<Type, double>)
+            nombres[nom] = valeur;
+        else if constexpr (std::is_same_v<Type, std::string>)
+            textes[nom] = valeur;
+        else {
+            EXPECT_EQ(valeur, e.Objet);
+            ++objets;
+        }
+    });
+    EXPECT_EQ(nombres.size(), 72u);
+    EXPECT_EQ(textes.size(), 5u);
+    EXPECT_EQ(objets, 1);
+    EXPECT_EQ(nombres["JourJulien"], e.JourJulien);
+    EXPECT_EQ(nombres["Obliquite"], e.Soleil.Obliquite);
+    EXPECT_EQ(nombres["AnomalieSoleil"], e.Soleil.AnomalieSoleil);
+    EXPECT_EQ(nombres["DistZenSoleil"], e.Soleil.DistZenSoleil);
+    EXPECT_EQ(nombres["PhaseLunePrecedente"], e.Lune.PhaseLunePrecedente);
+    EXPECT_EQ(nombres["VitesseDeclLune"], e.Lune.VitesseDeclLune);
+    EXPECT_EQ(nombres["AlphaMercure"], e.Mercure.Alpha);
+    EXPECT_EQ(nombres["DeltaVenus"], e.Venus.Delta);
+    EXPECT_EQ(nombres["AzimutJupiter"], e.Jupiter.Azimut);
+    EXPECT_EQ(nombres["DistZenSaturne"], e.Saturne.DistZen);
+    EXPECT_EQ(textes["SigneZodiaque"], e.Lune.SigneZodiaque);
+    // Every planet's four values are distinct numbers of the pass, none left at zero.
+    for (const char* planete : {"Mercure", "Venus", "Mars", "Jupiter", "Saturne"})
+        for (const char* valeur : {"Alpha", "Delta", "Azimut", "DistZen"})
+            EXPECT_NE(nombres[std::string(valeur) + planete], 0) << valeur << planete;
 }
 
 } // namespace

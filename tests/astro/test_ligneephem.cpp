@@ -38,9 +38,22 @@ TEST(AngleHoraireGreenwich, ReductionEnDemiTours) {
 
 TEST(Astres, TableDesCorps) {
     const char* noms[] = {"SOLEIL", "LUNE", "MERCURE", "VENUS", "MARS", "JUPITER", "SATURNE"};
-    // Each body reads its own four values: give every field a distinct number through the
-    // table, then read them all back.
+    // Each body reads its own four values: give every value of the seven bodies a distinct
+    // number, then read them all back through the table.
     Ephemerides e;
+    e.Soleil.AlphaSoleil = 1;
+    e.Soleil.DeltaSoleil = 2;
+    e.Soleil.AzimutSoleil = 3;
+    e.Soleil.DistZenSoleil = 4;
+    e.Lune.AlphaLune = 5;
+    e.Lune.DeltaLune = 6;
+    e.Lune.AzimutLune = 7;
+    e.Lune.DistZenLune = 8;
+    e.Mercure = {9, 10, 11, 12};
+    e.Venus = {13, 14, 15, 16};
+    e.Mars = {17, 18, 19, 20};
+    e.Jupiter = {21, 22, 23, 24};
+    e.Saturne = {25, 26, 27, 28};
     double numero = 1;
     for (size_t i = 0; i < Astres.size(); ++i) {
         const Astre& a = Astres[i];
@@ -50,13 +63,10 @@ TEST(Astres, TableDesCorps) {
         EXPECT_EQ(a.RayonMarque, luminaire ? 2 : 1) << a.Nom;
         EXPECT_EQ(a.FormatAscension, luminaire ? " 00.00 h" : " 00.0 h") << a.Nom;
         EXPECT_EQ(a.Ecart, i == 0 ? "  " : "     ") << a.Nom;
-        for (auto champ : {a.Alpha, a.Delta, a.Azimut, a.DistZen})
-            e.*champ = numero++;
+        const PositionAstre p = a.Position(e);
+        for (double valeur : {p.Alpha, p.Delta, p.Azimut, p.DistZen})
+            EXPECT_EQ(valeur, numero++) << a.Nom;
     }
-    numero = 1;
-    for (const Astre& a : Astres)
-        for (auto champ : {a.Alpha, a.Delta, a.Azimut, a.DistZen})
-            EXPECT_EQ(e.*champ, numero++) << a.Nom;
     EXPECT_EQ(EnTeteListe, "     Az         H     Asc     Delt     ");
 }
 
@@ -67,22 +77,22 @@ namespace {
 Ephemerides PasseExemple() {
     Ephemerides e;
     e.TempsSideral = 18.7518 - 0.82 / 15;
-    e.AlphaSoleil = 18.7518;
-    e.DeltaSoleil = -23.0329;
-    e.AzimutSoleil = -1.93;
-    e.DistZenSoleil = 23.0512;
-    e.AlphaLune = 14.8298;
-    e.DeltaLune = -10.8984;
-    e.AzimutLune = 101.25;
-    e.DistZenLune = 120.5;
-    e.AlphaMars = 22.04;
-    e.DeltaMars = -13.2;
-    e.AzimutMars = -95.5;
-    e.DistZenMars = 70.04;
-    e.AlphaSaturne = 2.61;
-    e.DeltaSaturne = 12.6;
-    e.AzimutSaturne = 179.96;
-    e.DistZenSaturne = 5;
+    e.Soleil.AlphaSoleil = 18.7518;
+    e.Soleil.DeltaSoleil = -23.0329;
+    e.Soleil.AzimutSoleil = -1.93;
+    e.Soleil.DistZenSoleil = 23.0512;
+    e.Lune.AlphaLune = 14.8298;
+    e.Lune.DeltaLune = -10.8984;
+    e.Lune.AzimutLune = 101.25;
+    e.Lune.DistZenLune = 120.5;
+    e.Mars.Alpha = 22.04;
+    e.Mars.Delta = -13.2;
+    e.Mars.Azimut = -95.5;
+    e.Mars.DistZen = 70.04;
+    e.Saturne.Alpha = 2.61;
+    e.Saturne.Delta = 12.6;
+    e.Saturne.Azimut = 179.96;
+    e.Saturne.DistZen = 5;
     return e;
 }
 
@@ -159,7 +169,7 @@ TEST(LignesListe2, PremierJanvier2000AMidi) {
     ASSERT_NE(deuxPoints, std::string::npos) << sol;
     EXPECT_NEAR(Val(sol.substr(debut.size(), deuxPoints - debut.size())), 66.95, 0.06) << sol;
     EXPECT_EQ(sol.substr(deuxPoints), " :  18.75 h - 23.0 ° - 000.8 °");
-    EXPECT_NEAR(AngleHoraireGreenwich(e.TempsSideral, e.AlphaSoleil), -0.82, 0.01);
+    EXPECT_NEAR(AngleHoraireGreenwich(e.TempsSideral, e.Soleil.AlphaSoleil), -0.82, 0.01);
 
     const std::string& lun = lignes[1];
     EXPECT_EQ(lun.substr(0, 4), "LUN ");
@@ -169,7 +179,7 @@ TEST(LignesListe2, PremierJanvier2000AMidi) {
     // Every line reads back its own key and hour angle, as a click on the list does.
     for (size_t i = 0; i < lignes.size(); ++i) {
         EXPECT_EQ(CleLigne(lignes[i]), Astres[i].Cle);
-        const double gha = AngleHoraireGreenwich(e.TempsSideral, e.*Astres[i].Alpha);
+        const double gha = AngleHoraireGreenwich(e.TempsSideral, Astres[i].Position(e).Alpha);
         EXPECT_NEAR(AngleGreenwichLigne(lignes[i]), gha, 0.05 + 1e-9) << lignes[i];
     }
 }

@@ -7,28 +7,31 @@
 namespace kalven {
 namespace {
 
-// Tolerances below: half a unit of the last digit quoted.
+// The values below are the program's own output on the dates named, checked against ERFA's
+// eraMoon98 for 2000 January 1 at 12 h (right ascension 14.8296 h, declination -10.8976 degrees,
+// distance 402,445 km) and against the lunar eclipse of 2000 January 21 and the new moon of
+// 2000 January 6 for the phase. Tolerances: half a unit of the last digit quoted.
 
 TEST(Lune, Le1erJanvier2000A12h) {
     Ephemerides e;
     const TextesPasse t = CalculEphemerides(essai::Entree("1", "1", "2000", "12", "0", 0, 0), e);
-    EXPECT_NEAR(e.LongLune, 223.3177, 0.00005);
-    EXPECT_NEAR(e.LatitudeLune, 5.1713, 0.00005);
-    EXPECT_NEAR(e.ParallaxeLune, 0.907905, 0.0000005);
-    EXPECT_NEAR(e.ParallaxeLuneSec, 3268.5, 0.05);
-    EXPECT_NEAR(e.DistanceLuneKm, 402527, 0.5);
-    EXPECT_NEAR(e.AlphaLune, 14.8298, 0.00005);
-    EXPECT_NEAR(e.DeltaLune, -10.8984, 0.00005);
-    EXPECT_NEAR(e.InclinaisonLune, 5.2327, 0.00005);
-    EXPECT_NEAR(e.VitesseLatLune, -0.006575, 0.0000005);
-    EXPECT_NEAR(e.VitesseDeclLune, -552.1, 0.05);
-    EXPECT_NEAR(e.AnglePhase, 122.669, 0.0005);
-    EXPECT_NEAR(e.PhaseLune, 23.011, 0.0005);
+    EXPECT_NEAR(e.Lune.LongLune, 223.3177, 0.00005);
+    EXPECT_NEAR(e.Lune.LatitudeLune, 5.1713, 0.00005);
+    EXPECT_NEAR(e.Lune.ParallaxeLune, 0.907905, 0.0000005);
+    EXPECT_NEAR(e.Lune.ParallaxeLuneSec, 3268.5, 0.05);
+    EXPECT_NEAR(e.Lune.DistanceLuneKm, 402527, 0.5);
+    EXPECT_NEAR(e.Lune.AlphaLune, 14.8298, 0.00005);
+    EXPECT_NEAR(e.Lune.DeltaLune, -10.8984, 0.00005);
+    EXPECT_NEAR(e.Lune.InclinaisonLune, 5.2327, 0.00005);
+    EXPECT_NEAR(e.Lune.VitesseLatLune, -0.006575, 0.0000005);
+    EXPECT_NEAR(e.Lune.VitesseDeclLune, -552.1, 0.05);
+    EXPECT_NEAR(e.Lune.AnglePhase, 122.669, 0.0005);
+    EXPECT_NEAR(e.Lune.PhaseLune, 23.011, 0.0005);
 
-    EXPECT_EQ(e.PerigeeApogee, "APOGEE");
-    EXPECT_EQ(e.SigneZodiaque, "Balance  AIR ");
-    EXPECT_EQ(e.PlantationSemis, "PLANTATION");
-    EXPECT_EQ(e.IndicNoeud, "");
+    EXPECT_EQ(e.Lune.PerigeeApogee, "APOGEE");
+    EXPECT_EQ(e.Lune.SigneZodiaque, "Balance  AIR ");
+    EXPECT_EQ(e.Lune.PlantationSemis, "PLANTATION");
+    EXPECT_EQ(e.Lune.IndicNoeud, "");
     ASSERT_TRUE(t.Etiquette20Visible);
     EXPECT_FALSE(*t.Etiquette20Visible); // far from a node
     EXPECT_FALSE(t.Etiquette20);
@@ -39,7 +42,7 @@ TEST(Lune, Le1erJanvier2000A12h) {
     EXPECT_EQ(*t.Etiquette19, "23.01 %  402,527 kms APOGEE  5.17°  PLANTATION  Balance  AIR ");
     ASSERT_TRUE(t.Etiquette22);
     EXPECT_EQ(*t.Etiquette22, "23.01 %  ->"); // the first pass compares with 0: waxing
-    EXPECT_EQ(e.PhaseLunePrecedente, e.PhaseLune);
+    EXPECT_EQ(e.Lune.PhaseLunePrecedente, e.Lune.PhaseLune);
 }
 
 TEST(Lune, EclipseDu21Janvier2000) {
@@ -47,14 +50,14 @@ TEST(Lune, EclipseDu21Janvier2000) {
     entree.Texte7 = "[date]";
     Ephemerides e;
     const TextesPasse t = CalculEphemerides(entree, e);
-    EXPECT_NEAR(e.PhaseLune, 99.999, 0.0005);
-    EXPECT_NEAR(e.LatitudeLune, -0.2972, 0.00005);
-    EXPECT_NEAR(e.VitesseLatLuneJour, 1.365, 0.0005);
-    EXPECT_NEAR(e.ParallaxeLuneSec, 3640.4, 0.05);
-    EXPECT_NEAR(e.AlphaLune, 8.1733, 0.00005);
-    EXPECT_EQ(e.SigneZodiaque, "Cancer  EAU");
-    EXPECT_EQ(e.PerigeeApogee, "PERIGEE");
-    EXPECT_EQ(e.IndicNoeud, " !!! NOEUD +"); // ascending node
+    EXPECT_NEAR(e.Lune.PhaseLune, 99.999, 0.0005);
+    EXPECT_NEAR(e.Lune.LatitudeLune, -0.2972, 0.00005);
+    EXPECT_NEAR(e.Lune.VitesseLatLuneJour, 1.365, 0.0005);
+    EXPECT_NEAR(e.Lune.ParallaxeLuneSec, 3640.4, 0.05);
+    EXPECT_NEAR(e.Lune.AlphaLune, 8.1733, 0.00005);
+    EXPECT_EQ(e.Lune.SigneZodiaque, "Cancer  EAU");
+    EXPECT_EQ(e.Lune.PerigeeApogee, "PERIGEE");
+    EXPECT_EQ(e.Lune.IndicNoeud, " !!! NOEUD +"); // ascending node
 
     ASSERT_TRUE(t.Etiquette19 && t.Etiquette20 && t.Etiquette20Visible && t.Etiquette22);
     // 100.00, " %  ", 361,402, " kms ", PERIGEE, "  ", " !!! NOEUD +", -.30°, "  ",
@@ -71,7 +74,7 @@ TEST(Lune, EclipseDu21Janvier2000) {
 TEST(Lune, NouvelleLuneDu6Janvier2000) {
     Ephemerides e;
     const TextesPasse t = CalculEphemerides(essai::Entree("6", "1", "2000", "18", "14", 0, 0), e);
-    EXPECT_NEAR(e.PhaseLune, 0.020, 0.0005);
+    EXPECT_NEAR(e.Lune.PhaseLune, 0.020, 0.0005);
     ASSERT_TRUE(t.Etiquette22);
     EXPECT_EQ(*t.Etiquette22, "Nouvelle Lune  "); // no animation: the date-time text is empty
 }

@@ -36,19 +36,19 @@ TEST(Parallaxe, PositionDeLObservateur) {
 TEST(Parallaxe, SoleilALEquateur) {
     // At the equator the Sun's declination changes only through the cos H sin delta term.
     Ephemerides e;
-    e.ParallaxeSoleil = 0.0024775;
-    e.AlphaSoleil = 18.75;
-    e.DeltaSoleil = -23;
+    e.Soleil.ParallaxeSoleil = 0.0024775;
+    e.Soleil.AlphaSoleil = 18.75;
+    e.Soleil.DeltaSoleil = -23;
     e.AngleSideral = 15 * 18.75 + 30; // H = 30
-    e.ParallaxeLune = 0.95;
-    e.DeltaLune = 10;
+    e.Lune.ParallaxeLune = 0.95;
+    e.Lune.DeltaLune = 10;
     const Ephemerides avant = e;
     CorrectionParallaxe(e, 0);
     const double attendu = 0.0024775 * std::cos(30 * Rad) * std::sin(-23 * Rad);
-    EXPECT_NEAR(e.DeltaSoleil - avant.DeltaSoleil, attendu, 1e-12);
+    EXPECT_NEAR(e.Soleil.DeltaSoleil - avant.Soleil.DeltaSoleil, attendu, 1e-12);
     // West of the meridian the Sun is seen lower, further west: its right ascension decreases.
-    EXPECT_LT(e.AlphaSoleil, avant.AlphaSoleil);
-    EXPECT_NEAR((e.AlphaSoleil - avant.AlphaSoleil) * 15,
+    EXPECT_LT(e.Soleil.AlphaSoleil, avant.Soleil.AlphaSoleil);
+    EXPECT_NEAR((e.Soleil.AlphaSoleil - avant.Soleil.AlphaSoleil) * 15,
                 -0.0024775 * std::sin(30 * Rad) / std::cos(-23 * Rad), 1e-12);
 }
 
@@ -57,15 +57,16 @@ TEST(Parallaxe, LuneSurLeMeridien) {
     // decreases by about the parallax times sin(phi' - delta).
     Ephemerides e;
     CalculEphemerides(essai::Entree("1", "1", "2000", "12", "0", 45, 0), e);
-    e.AngleSideral = 15 * e.AlphaLune;
+    e.AngleSideral = 15 * e.Lune.AlphaLune;
     const Ephemerides avant = e;
     CorrectionParallaxe(e, 45);
-    EXPECT_NEAR(e.AlphaLune, avant.AlphaLune, 1e-12);
+    EXPECT_NEAR(e.Lune.AlphaLune, avant.Lune.AlphaLune, 1e-12);
     const PositionGeocentrique p = PositionObservateur(45);
     const double phiPrime = std::atan2(p.RhoSinPhi, p.RhoCosPhi) / Rad;
     const double rho = std::hypot(p.RhoSinPhi, p.RhoCosPhi);
-    const double baisse = avant.DeltaLune - e.DeltaLune;
-    const double approche = e.ParallaxeLune * rho * std::sin((phiPrime - avant.DeltaLune) * Rad);
+    const double baisse = avant.Lune.DeltaLune - e.Lune.DeltaLune;
+    const double approche =
+        e.Lune.ParallaxeLune * rho * std::sin((phiPrime - avant.Lune.DeltaLune) * Rad);
     EXPECT_GT(baisse, 0);
     EXPECT_NEAR(baisse, approche, 0.01 * approche); // first order in the parallax
 }
@@ -75,11 +76,12 @@ TEST(Parallaxe, LuneALEstDuMeridien) {
     // about pi sin|H| / cos delta to first order.
     Ephemerides e;
     CalculEphemerides(essai::Entree("1", "1", "2000", "12", "0", 0, 0), e);
-    e.AngleSideral = Normalise360(15 * e.AlphaLune - 60); // H = -60
+    e.AngleSideral = Normalise360(15 * e.Lune.AlphaLune - 60); // H = -60
     const Ephemerides avant = e;
     CorrectionParallaxe(e, 0);
-    const double dAlpha = (e.AlphaLune - avant.AlphaLune) * 15;
-    const double approche = e.ParallaxeLune * std::sin(60 * Rad) / std::cos(avant.DeltaLune * Rad);
+    const double dAlpha = (e.Lune.AlphaLune - avant.Lune.AlphaLune) * 15;
+    const double approche =
+        e.Lune.ParallaxeLune * std::sin(60 * Rad) / std::cos(avant.Lune.DeltaLune * Rad);
     EXPECT_GT(dAlpha, 0);
     EXPECT_NEAR(dAlpha, approche, 0.02 * approche);
 }
@@ -96,19 +98,19 @@ TEST(Parallaxe, AscensionDroiteDeLaLuneGardeeDansLaJournee) {
     } cas[] = {{30, true}, {-30, false}};
     for (const auto& c : cas) {
         Ephemerides e;
-        e.AlphaLune = 10;
-        e.DeltaLune = 10;
-        e.ParallaxeLune = 0.95;
+        e.Lune.AlphaLune = 10;
+        e.Lune.DeltaLune = 10;
+        e.Lune.ParallaxeLune = 0.95;
         e.AngleSideral = 15 * 10 + c.H;
         CorrectionParallaxe(e, 45);
-        EXPECT_GE(e.AlphaLune, 0) << c.H;
-        EXPECT_LT(e.AlphaLune, 24) << c.H;
+        EXPECT_GE(e.Lune.AlphaLune, 0) << c.H;
+        EXPECT_LT(e.Lune.AlphaLune, 24) << c.H;
         // The shift is at most the parallax, 0.95 degree, that is about 0.063 h.
-        EXPECT_NEAR(e.AlphaLune, 10, 0.1) << c.H;
+        EXPECT_NEAR(e.Lune.AlphaLune, 10, 0.1) << c.H;
         if (c.diminue)
-            EXPECT_LT(e.AlphaLune, 10) << c.H;
+            EXPECT_LT(e.Lune.AlphaLune, 10) << c.H;
         else
-            EXPECT_GT(e.AlphaLune, 10) << c.H;
+            EXPECT_GT(e.Lune.AlphaLune, 10) << c.H;
     }
 }
 

@@ -10,7 +10,10 @@
 namespace kalven {
 namespace {
 
-// A pass at 2000 January 1, 12 h UT: the planets are taken at 13 h.
+// A pass at 2000 January 1, 12 h UT: the planets are taken at 13 h. The positions are the
+// program's own output, checked against ERFA's eraPlan94 at 13 h: within 0.002 h and 0.01 degree
+// for Mercury to Jupiter; Saturn, on a fixed ellipse without its perturbations, is off by
+// 0.016 h and 0.08 degree.
 struct CasPlanete {
     const char* nom;
     double l, b, r, alpha, delta;
@@ -28,17 +31,17 @@ TEST(Planetes, PositionsDu1erJanvier2000) {
     Ephemerides e;
     CalculEphemerides(essai::Entree("1", "1", "2000", "12", "0", 0, 0), e);
     const VecteurSoleil soleil =
-        SoleilPourPlanetes(e.LongSoleil, e.RayonSoleil, e.MouvHoraireSoleil);
+        SoleilPourPlanetes(e.Soleil.LongSoleil, e.Soleil.RayonSoleil, e.Soleil.MouvHoraireSoleil);
     const double d = JoursPlanetes(e.JoursEpoque);
-    const double alphas[] = {e.AlphaMercure, e.AlphaVenus, e.AlphaMars, e.AlphaJupiter,
-                             e.AlphaSaturne};
-    const double deltas[] = {e.DeltaMercure, e.DeltaVenus, e.DeltaMars, e.DeltaJupiter,
-                             e.DeltaSaturne};
+    const double alphas[] = {e.Mercure.Alpha, e.Venus.Alpha, e.Mars.Alpha, e.Jupiter.Alpha,
+                             e.Saturne.Alpha};
+    const double deltas[] = {e.Mercure.Delta, e.Venus.Delta, e.Mars.Delta, e.Jupiter.Delta,
+                             e.Saturne.Delta};
     for (int k = 0; k < 5; ++k) {
         const CasPlanete& c = Cas2000[k];
         SCOPED_TRACE(c.nom);
         ASSERT_STREQ(ElementsPlanetes[k].Nom, c.nom);
-        const PositionPlanete p = CalculPlanete(ElementsPlanetes[k], d, soleil, e.Obliquite);
+        const PositionPlanete p = CalculPlanete(ElementsPlanetes[k], d, soleil, e.Soleil.Obliquite);
         // Tolerances: half a unit of the last digit quoted.
         EXPECT_NEAR(p.l, c.l, 0.00005);
         EXPECT_NEAR(p.b, c.b, 0.00005);
@@ -59,10 +62,10 @@ TEST(Planetes, ALEpoque) {
     const double d = JoursPlanetes(e.JoursEpoque);
     EXPECT_NEAR(d, 0, 1e-9);
     const VecteurSoleil soleil =
-        SoleilPourPlanetes(e.LongSoleil, e.RayonSoleil, e.MouvHoraireSoleil);
+        SoleilPourPlanetes(e.Soleil.LongSoleil, e.Soleil.RayonSoleil, e.Soleil.MouvHoraireSoleil);
     for (const ElementsPlanete& p : ElementsPlanetes) {
         SCOPED_TRACE(p.Nom);
-        const PositionPlanete r = CalculPlanete(p, d, soleil, e.Obliquite);
+        const PositionPlanete r = CalculPlanete(p, d, soleil, e.Soleil.Obliquite);
         EXPECT_NEAR(r.L, p.L0, 1e-8);
         EXPECT_NEAR(r.Perihelie, p.Perihelie0, 1e-8);
         EXPECT_NEAR(r.Noeud, p.Noeud0, 1e-8);
@@ -85,11 +88,11 @@ TEST(Planetes, EquationDuCentreDeVenus) {
 TEST(Planetes, SaturneResteLObjetCourant) {
     Ephemerides e;
     CalculEphemerides(essai::Entree("1", "1", "2000", "12", "0", 43, -2), e);
-    EXPECT_EQ(e.Objet.Alpha, e.AlphaSaturne);
-    EXPECT_EQ(e.Objet.Delta, e.DeltaSaturne);
-    EXPECT_EQ(e.Objet.Azimut, e.AzimutSaturne);
-    EXPECT_EQ(e.Objet.DistZenithale, e.DistZenSaturne);
-    double H = Normalise360(e.AngleSideral - 15 * e.AlphaSaturne);
+    EXPECT_EQ(e.Objet.Alpha, e.Saturne.Alpha);
+    EXPECT_EQ(e.Objet.Delta, e.Saturne.Delta);
+    EXPECT_EQ(e.Objet.Azimut, e.Saturne.Azimut);
+    EXPECT_EQ(e.Objet.DistZenithale, e.Saturne.DistZen);
+    double H = Normalise360(e.AngleSideral - 15 * e.Saturne.Alpha);
     if (H >= 180) H -= 360;
     EXPECT_EQ(e.Objet.AngleHoraire, H);
 }

@@ -14,7 +14,10 @@ namespace {
 // 2000 January 1 at 12 h UT is T = 1 exactly.
 TEST(Soleil, ElementsEtPositionLe1erJanvier2000) {
     const PositionSoleil s = CalculSoleil(1.0);
-    // Tolerances: half a unit of the last digit quoted.
+    // The program's own output for 2000 January 1 at 12 h UT (T = 1.0), checked against ERFA's
+    // geometric position of date (eraEpv00, eraPnm06a, no aberration): right ascension
+    // 18.7523 h, declination -23.0320 degrees, distance 0.98333 AU. Tolerances: half a unit of
+    // the last digit quoted.
     EXPECT_NEAR(s.LongMoyenneSoleil, 280.4659, 0.00005);
     EXPECT_NEAR(s.AnomalieSoleil, 357.5254, 0.00005);
     EXPECT_NEAR(s.Excentricite, 0.0167091, 0.00000005);
@@ -34,13 +37,13 @@ TEST(Soleil, DansLaPasseAPhi0Lambda0) {
     CalculEphemerides(essai::Entree("1", "1", "2000", "12", "0", 0, 0), e);
     EXPECT_EQ(e.T, 1.0);
     EXPECT_NEAR(e.TempsSideral0, 6.66426, 0.000005); // after the nutation correction
-    double H = Normalise360(e.AngleSideral - 15 * e.AlphaSoleil);
+    double H = Normalise360(e.AngleSideral - 15 * e.Soleil.AlphaSoleil);
     if (H >= 180) H -= 360;
     EXPECT_NEAR(H, -0.82, 0.005);
-    EXPECT_NEAR(e.DistZenSoleil, 23.05, 0.005);
-    EXPECT_NEAR(e.AzimutSoleil, -1.93, 0.005); // slightly east of south
-    EXPECT_NEAR(e.ParallaxeSoleil, 0.0024775, 0.00000005);
-    EXPECT_NEAR(e.MouvHoraireSoleil, 0.042440, 0.0000005);
+    EXPECT_NEAR(e.Soleil.DistZenSoleil, 23.05, 0.005);
+    EXPECT_NEAR(e.Soleil.AzimutSoleil, -1.93, 0.005); // slightly east of south
+    EXPECT_NEAR(e.Soleil.ParallaxeSoleil, 0.0024775, 0.00000005);
+    EXPECT_NEAR(e.Soleil.MouvHoraireSoleil, 0.042440, 0.0000005);
 }
 
 TEST(Soleil, LaNutationRendLeTempsSideralApparent) {
@@ -56,7 +59,7 @@ TEST(Soleil, LaLuneModifieLAnomalieDuSoleilPourLaSuite) {
     CalculEphemerides(essai::Entree("1", "1", "2000", "12", "0", 0, 0), e);
     const PositionSoleil s = CalculSoleil(1.0);
     // The great Venus term: -0.001778 sin(51.2 + 20.2 T), T = 1.
-    EXPECT_NEAR(e.AnomalieSoleil - s.AnomalieSoleil, -0.001778 * std::sin(71.4 * Rad), 1e-9);
+    EXPECT_NEAR(e.Soleil.AnomalieSoleil - s.AnomalieSoleil, -0.001778 * std::sin(71.4 * Rad), 1e-9);
 }
 
 } // namespace

@@ -26,9 +26,9 @@ EntreeMarqueur Astre(const std::string& nom, double rayon = 2) {
     e.AngleHoraire = 0;
     e.DistZenithale = 10;
     e.RayonMarque = rayon;
-    e.ModePoint = 1;
-    e.ClasseMarque = 1;
-    e.StyleMarque = 2;
+    e.ModePoint = ModeDePoint::ParAngleHoraire;
+    e.ClasseMarque = ClasseDeMarque::Astre;
+    e.StyleMarque = StyleDeMarque::Astre;
     e.RemplissagePlein = true;
     return e;
 }
@@ -41,9 +41,9 @@ EntreeMarqueur Lieu(const std::string& nom, double latitude, double lonOuest, do
     e.Alpha = lonOuest / 15;
     e.DistZenithale = dz;
     e.RayonMarque = 0.25;
-    e.ModePoint = 5;
-    e.ClasseMarque = 2;
-    e.StyleMarque = 3;
+    e.ModePoint = ModeDePoint::ParAlphaEtLambda;
+    e.ClasseMarque = ClasseDeMarque::Lieu;
+    e.StyleMarque = StyleDeMarque::Lieu;
     e.RemplissagePlein = false;
     return e;
 }

@@ -2,6 +2,7 @@
 // and what happens when it is missing or unreadable, and what is visible from above Europe.
 #include "render/enregistreur.h"
 #include "render/passecotes.h"
+#include "store/contour.h"
 
 #include <gtest/gtest.h>
 
@@ -126,25 +127,34 @@ class PasseCotesFichier : public ::testing::Test {
         return Segments(CoteAsie) + Segments(CoteAustralie) + Segments(CoteMadagascar);
     }
 
+    // The pass with the outline file as the frame reads it, through store/.
+    ResultatCotes Passe(Surface& s) const {
+        const ResultatContour contour = LireContour(chemin_);
+        std::vector<PointCote> points;
+        for (const auto& [latitude, lonOuest] : contour.Points)
+            points.push_back({latitude, lonOuest});
+        return PasseCotes(Europe(), s, points, contour.Complet);
+    }
+
     std::filesystem::path dossier_;
     std::string chemin_;
 };
 
 TEST_F(PasseCotesFichier, FichierAbsentLesTroisDernieresCotesManquent) {
     SurfaceEnregistreuse s;
-    const ResultatCotes r = PasseCotes(Europe(), s, chemin_);
+    const ResultatCotes r = Passe(s);
     EXPECT_FALSE(r.Complete);
     EXPECT_EQ(r.Segments, Avant());
     EXPECT_EQ(static_cast<int>(s.Segments().size()), Avant());
     // A directory by that name is no better than no file.
     std::filesystem::create_directories(chemin_);
-    EXPECT_FALSE(PasseCotes(Europe(), s, chemin_).Complete);
+    EXPECT_FALSE(Passe(s).Complete);
 }
 
 TEST_F(PasseCotesFichier, FichierVideCoteTroisVide) {
     Ecrire("");
     SurfaceEnregistreuse s;
-    const ResultatCotes r = PasseCotes(Europe(), s, chemin_);
+    const ResultatCotes r = Passe(s);
     EXPECT_TRUE(r.Complete);
     EXPECT_EQ(r.Segments, Avant() + Apres());
     EXPECT_EQ(static_cast<int>(s.Segments().size()), Avant() + Apres());
@@ -154,7 +164,7 @@ TEST_F(PasseCotesFichier, FichierLuAChaquePasse) {
     // Points of the east coast of North America, all visible from above Europe.
     Ecrire(Enregistrement(25.5, 80.2) + Enregistrement(30.4, 81.4) + Enregistrement(35.2, 75.5));
     SurfaceEnregistreuse s;
-    ResultatCotes r = PasseCotes(Europe(), s, chemin_);
+    ResultatCotes r = Passe(s);
     EXPECT_TRUE(r.Complete);
     EXPECT_EQ(r.Segments, Avant() + 2 + Apres());
     // The file's run lies between the second built-in run and the third.
@@ -164,7 +174,7 @@ TEST_F(PasseCotesFichier, FichierLuAChaquePasse) {
     Ecrire(Enregistrement(25.5, 80.2) + Enregistrement(30.4, 81.4) + Enregistrement(35.2, 75.5) +
            Enregistrement(41.0, 70.0));
     s.Vider();
-    r = PasseCotes(Europe(), s, chemin_);
+    r = Passe(s);
     EXPECT_EQ(r.Segments, Avant() + 3 + Apres());
     // Latitude 41 is a whole number: drawn at 41.1.
     const auto& dernier = s.Segments()[Avant() + 2];
@@ -177,7 +187,7 @@ TEST_F(PasseCotesFichier, EnregistrementIlliblePasseArreteApresLesPointsLus) {
         Ecrire(Enregistrement(25.5, 80.2) + Enregistrement(30.4, 81.4) + ligne +
                Enregistrement(35.2, 75.5));
         SurfaceEnregistreuse s;
-        const ResultatCotes r = PasseCotes(Europe(), s, chemin_);
+        const ResultatCotes r = Passe(s);
         EXPECT_FALSE(r.Complete) << ligne;
         EXPECT_EQ(r.Segments, Avant() + 1) << ligne;
         EXPECT_EQ(static_cast<int>(s.Segments().size()), Avant() + 1) << ligne;
@@ -190,7 +200,7 @@ TEST_F(PasseCotesFichier, OctetsQuelconquesSansPlantage) {
         octets += static_cast<char>((i * 7919) % 256);
     Ecrire(octets);
     SurfaceEnregistreuse s;
-    const ResultatCotes r = PasseCotes(Europe(), s, chemin_);
+    const ResultatCotes r = Passe(s);
     EXPECT_GE(r.Segments, Avant());
     for (const auto& seg : s.Segments())
         ASSERT_TRUE(std::isfinite(seg.X1) && std::isfinite(seg.Y2));

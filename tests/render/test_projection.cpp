@@ -31,6 +31,10 @@ TEST_P(ProjectionExemples, PositionEnUnitesDuGlobe) {
     EXPECT_NEAR(r->Y, c.Y, c.tolerance);
 }
 
+// The first three: the orthographic projection's formulas on a globe of radius 90 (Snyder,
+// "Map Projections: A Working Manual", the orthographic projection), e.g. latitude 53 on the
+// centre's meridian at 43: y = -90 sin 10 degrees = -15.6283. The others follow from the tilt's
+// rules worked the same way by hand.
 INSTANTIATE_TEST_SUITE_P(
     Globe, ProjectionExemples,
     ::testing::Values(

@@ -1,6 +1,7 @@
 #include "store/lieux.h"
 
 #include "astro/format.h"
+#include "astro/textes.h"
 #include "dossier_temporaire.h"
 #include "store/champs.h"
 

@@ -461,7 +461,7 @@ class TestCommandes : public QObject {
         f_->DefilementV2->setValue(-10);
         QCOMPARE(f_->Liste2->count(), 7);
         const QString texte = f_->Liste2->item(ligne)->text();
-        const double declinaison = f_->Moteur().Ephem().*astre.Delta;
+        const double declinaison = astre.Position(f_->Moteur().Ephem()).Delta;
         const int avant = f_->CadresDessines();
         essai::CliquerLigne(f_->Liste2, ligne);
         QTRY_COMPARE(f_->CadresDessines(), avant + 1);
@@ -472,8 +472,8 @@ class TestCommandes : public QObject {
         QCOMPARE(f_->DefilementH2->value(), 0);
         QCOMPARE(f_->DefilementV2->value(), 0);
         // Whole degrees of latitude and longitude: within a degree and a half of the zenith.
-        QVERIFY2(f_->Moteur().Ephem().*astre.DistZen < 1.5,
-                 qPrintable(QString::number(f_->Moteur().Ephem().*astre.DistZen)));
+        QVERIFY2(astre.Position(f_->Moteur().Ephem()).DistZen < 1.5,
+                 qPrintable(QString::number(astre.Position(f_->Moteur().Ephem()).DistZen)));
         // The key goes at the end of the place lines.
         QVERIFY(f_->Liste1->item(0)->text().endsWith(QString::fromLatin1(astre.Cle.data(), 3)));
     }

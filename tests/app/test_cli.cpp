@@ -77,11 +77,11 @@ TEST(KalvenCliEphem, Json) {
     // The numbers keep every digit of the pass: the same doubles as computed here.
     const Ephemerides e = Passe("1", "1", "2000", "12", "0", 0, 0);
     EXPECT_EQ(o.value("TempsSideral").toDouble(), e.TempsSideral);
-    EXPECT_EQ(o.value("AlphaSoleil").toDouble(), e.AlphaSoleil);
-    EXPECT_EQ(o.value("DistanceLuneKm").toDouble(), e.DistanceLuneKm);
-    EXPECT_EQ(o.value("LatitudeLune").toDouble(), e.LatitudeLune);
-    EXPECT_EQ(o.value("DistZenSaturne").toDouble(), e.DistZenSaturne);
-    EXPECT_EQ(o.value("SigneZodiaque").toString().toStdString(), e.SigneZodiaque);
+    EXPECT_EQ(o.value("AlphaSoleil").toDouble(), e.Soleil.AlphaSoleil);
+    EXPECT_EQ(o.value("DistanceLuneKm").toDouble(), e.Lune.DistanceLuneKm);
+    EXPECT_EQ(o.value("LatitudeLune").toDouble(), e.Lune.LatitudeLune);
+    EXPECT_EQ(o.value("DistZenSaturne").toDouble(), e.Saturne.DistZen);
+    EXPECT_EQ(o.value("SigneZodiaque").toString().toStdString(), e.Lune.SigneZodiaque);
 
     // The labels of that pass: the Moon is far from a node, so its label stays hidden.
     EXPECT_EQ(o.value("Etiquette15").toString(), "12h 00mn ");

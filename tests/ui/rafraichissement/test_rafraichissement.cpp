@@ -328,7 +328,7 @@ TEST(Rafraichissement, LesAstresSontDessinesJusquAQuatreVingtOnzeDegres) {
         c.DefilementH1 = 1; // Lambda -1: one degree east
         c.Coche4 = c.Coche8 = c.Coche10 = false;
         r.Commencer(c, s);
-        ASSERT_NEAR(r.Ephem().DistZenSoleil, k.distance, 0.01) << k.latitude;
+        ASSERT_NEAR(r.Ephem().Soleil.DistZenSoleil, k.distance, 0.01) << k.latitude;
         const auto disques =
             std::count_if(s.Cercles().begin(), s.Cercles().end(), [](const auto& d) {
                 return d.Plein && d.Remplissage == Couleur{255, 0, 0};
