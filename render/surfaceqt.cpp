@@ -206,6 +206,19 @@ void SurfaceQt::Point(double x, double y, Couleur couleur) {
     peintre().fillRect(QRect(gauche, haut, cote, cote), VersQColor(couleur));
 }
 
+void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
+    if (ligne < 0 || ligne >= image_.height()) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, image_.width());
+    if (x1 >= x2) return;
+    // Written straight into the picture's row: the painter, if one is open, finishes first.
+    terminer();
+    QRgb* rangee = reinterpret_cast<QRgb*>(image_.scanLine(ligne));
+    std::fill(rangee + x1, rangee + x2,
+              qRgb(std::clamp(couleur.r, 0, 255), std::clamp(couleur.g, 0, 255),
+                   std::clamp(couleur.b, 0, 255)));
+}
+
 void SurfaceQt::appliquerPolice() {
     QFont police(FamillePolice(nomPolice_));
     // Qt turns points into pixels with a whole number of dots per inch; the exact resolution
