@@ -86,8 +86,11 @@ void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit&
 
     const DirectionVue s = projection.VersVue(soleil.DeltaSoleil, soleil.AngleGreenwichSoleil);
     std::array<double, 4> sinBords{};
-    for (std::size_t i = 0; i < Bords.size(); ++i)
+    std::array<Couleur, 4> couleurs{};
+    for (std::size_t i = 0; i < Bords.size(); ++i) {
         sinBords[i] = Sin(Bords[i]);
+        couleurs[i] = *CouleurBande(static_cast<BandeNuit>(i));
+    }
 
     // Pixel i of a row is centred at X = a i + b, pixel j of a column at Y = c j + d.
     const double uniteX = largeur / colonnes, uniteY = hauteur / lignes;
@@ -103,7 +106,8 @@ void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit&
     const int j0 = borne(std::ceil((1 - d) / c), 0, lignes);
     const int j1 = borne(std::floor((-1 - d) / c), -1, lignes - 1);
 
-    const double s2 = s.X * s.X + s.Z * s.Z;
+    const double s2 = s.X * s.X + s.Z * s.Z, inverseS2 = s2 > 0 ? 1 / s2 : 0;
+    const double inverseA = 1 / a;
     for (int j = j0; j <= j1; ++j) {
         const double y = c * j + d;
         const double r2 = 1 - y * y;
@@ -126,11 +130,11 @@ void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit&
                 const double racine = std::sqrt(discriminant);
                 // The two points of the full circle on the line, kept on the near half.
                 const double points[2][2] = {
-                    {(s.X * k - s.Z * racine) / s2, (s.Z * k + s.X * racine) / s2},
-                    {(s.X * k + s.Z * racine) / s2, (s.Z * k - s.X * racine) / s2}};
+                    {(s.X * k - s.Z * racine) * inverseS2, (s.Z * k + s.X * racine) * inverseS2},
+                    {(s.X * k + s.Z * racine) * inverseS2, (s.Z * k - s.X * racine) * inverseS2}};
                 for (const auto& p : points) {
                     if (!(p[1] >= 0)) continue;
-                    const int colonne = borne(std::ceil((p[0] - b) / a), i0, i1 + 1);
+                    const int colonne = borne(std::ceil((p[0] - b) * inverseA), i0, i1 + 1);
                     if (colonne > i0 && colonne <= i1) coupures[n++] = colonne;
                 }
             }
@@ -141,8 +145,8 @@ void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit&
         int debut = i0;
         BandeNuit bandeCourante = BandeNuit::Nuit;
         auto remplir = [&](int fin) {
-            if (const std::optional<Couleur> couleur = CouleurBande(bandeCourante))
-                surface.Plage(j, debut, fin, *couleur);
+            if (bandeCourante != BandeNuit::Nuit)
+                surface.Plage(j, debut, fin, couleurs[static_cast<std::size_t>(bandeCourante)]);
         };
         for (std::size_t k = 0; k < n; ++k) {
             const int premier = coupures[k];

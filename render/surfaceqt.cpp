@@ -6,7 +6,9 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace kalven {
 
@@ -213,10 +215,18 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
     if (x1 >= x2) return;
     // Written straight into the picture's row: the painter, if one is open, finishes first.
     terminer();
-    QRgb* rangee = reinterpret_cast<QRgb*>(image_.scanLine(ligne));
-    std::fill(rangee + x1, rangee + x2,
-              qRgb(std::clamp(couleur.r, 0, 255), std::clamp(couleur.g, 0, 255),
-                   std::clamp(couleur.b, 0, 255)));
+    QRgb* debut = reinterpret_cast<QRgb*>(image_.scanLine(ligne)) + x1;
+    const std::size_t n = static_cast<std::size_t>(x2 - x1);
+    const QRgb valeur = qRgb(std::clamp(couleur.r, 0, 255), std::clamp(couleur.g, 0, 255),
+                             std::clamp(couleur.b, 0, 255));
+    // Eight pixels at a time, which the compiler turns into wide stores, then the rest.
+    std::array<QRgb, 8> motif;
+    motif.fill(valeur);
+    std::size_t i = 0;
+    for (; i + motif.size() <= n; i += motif.size())
+        std::memcpy(debut + i, motif.data(), sizeof motif);
+    for (; i < n; ++i)
+        debut[i] = valeur;
 }
 
 void SurfaceQt::appliquerPolice() {
