@@ -38,6 +38,7 @@ constexpr Couche Couches[] = {
     {"principales", &Controles::Coche13}, {"plus", &Controles::Coche5},
     {"tout", &Controles::Coche6},         {"continents", &Controles::Coche4},
     {"lignes", &Controles::Coche8},       {"cadran", &Controles::Coche9},
+    {"nuit", &Controles::Coche16},
 };
 
 bool LireCouches(const QString& liste, Controles& c) {
@@ -88,7 +89,7 @@ int commandeRender(QStringList args) {
     const QCommandLineOption optCouches(
         QStringLiteral("layers"),
         QStringLiteral("Cases cochées, séparées par des virgules : parallaxe, zodiaque, "
-                       "principales, plus, tout, continents, lignes, cadran (défaut "
+                       "principales, plus, tout, continents, lignes, cadran, nuit (défaut "
                        "continents,lignes,zodiaque)."),
         QStringLiteral("LISTE"), QStringLiteral("continents,lignes,zodiaque"));
     const QCommandLineOption optTaille(

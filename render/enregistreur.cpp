@@ -35,6 +35,16 @@ void SurfaceEnregistreuse::Point(double x, double y, Couleur couleur) {
     if (garder()) points_.push_back({appels_ - 1, x, y, couleur});
 }
 
+void SurfaceEnregistreuse::DefinirGrille(int colonnes, int lignes) {
+    if (colonnes < 1 || lignes < 1 || colonnes > 16384 || lignes > 16384) return;
+    colonnes_ = colonnes;
+    lignes_ = lignes;
+}
+
+void SurfaceEnregistreuse::Plage(int ligne, int x1, int x2, Couleur couleur) {
+    if (garder()) plages_.push_back({appels_ - 1, ligne, x1, x2, couleur});
+}
+
 void SurfaceEnregistreuse::Police(std::string_view nom, double points, bool gras) {
     police_ = {std::string(nom), points, gras};
 }
@@ -48,6 +58,7 @@ void SurfaceEnregistreuse::Vider() {
     cercles_.clear();
     points_.clear();
     textes_.clear();
+    plages_.clear();
     appels_ = perdus_ = 0;
     effacements_ = 0;
 }

@@ -30,6 +30,12 @@ struct PointEnregistre {
     Couleur Trait;
 };
 
+struct PlageEnregistree {
+    std::size_t Ordre;
+    int Ligne, X1, X2; // pixels X1 to X2 - 1 of the row
+    Couleur Remplissage;
+};
+
 struct PoliceEnregistree {
     std::string Nom = "MS Sans Serif";
     double Points = 8.25;
@@ -64,6 +70,13 @@ class SurfaceEnregistreuse : public Surface {
     void Cercle(double x, double y, double rayon, Couleur contour, Couleur remplissage,
                 bool plein) override;
     void Point(double x, double y, Couleur couleur) override;
+    // A grid of 537 by 537 pixels, the design square, unless another is set.
+    int ColonnesPixels() const override { return colonnes_; }
+    int LignesPixels() const override { return lignes_; }
+    // Ignored unless both counts are 1 to 16384.
+    void DefinirGrille(int colonnes, int lignes);
+    // Kept as given: whether a fill stays within the grid is what a test may want to read.
+    void Plage(int ligne, int x1, int x2, Couleur couleur) override;
     void Police(std::string_view nom, double points, bool gras) override;
     void Gras(bool gras) override { police_.Gras = gras; }
     void Texte(double x, double y, std::string_view texte, Couleur couleur) override;
@@ -72,6 +85,7 @@ class SurfaceEnregistreuse : public Surface {
     const std::vector<CercleEnregistre>& Cercles() const { return cercles_; }
     const std::vector<PointEnregistre>& Points() const { return points_; }
     const std::vector<TexteEnregistre>& Textes() const { return textes_; }
+    const std::vector<PlageEnregistree>& Plages() const { return plages_; }
     const PoliceEnregistree& PoliceCourante() const { return police_; }
     int Epaisseur() const { return epaisseur_; }
     int Effacements() const { return effacements_; }
@@ -87,12 +101,14 @@ class SurfaceEnregistreuse : public Surface {
     double largeur_, hauteur_;
     int epaisseur_ = 1;
     int effacements_ = 0;
+    int colonnes_ = 537, lignes_ = 537;
     PoliceEnregistree police_;
     std::size_t appels_ = 0, perdus_ = 0;
     std::vector<SegmentEnregistre> segments_;
     std::vector<CercleEnregistre> cercles_;
     std::vector<PointEnregistre> points_;
     std::vector<TexteEnregistre> textes_;
+    std::vector<PlageEnregistree> plages_;
 };
 
 } // namespace kalven

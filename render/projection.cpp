@@ -92,6 +92,47 @@ std::optional<PointGlobe> Projection::Projeter(double phi, double L, ArcsGraticu
     return projeterAvec(phi, L, arcs);
 }
 
+// With phi0 = -T the latitude of the view's centre and d the east longitude of the point minus
+// that of the centre (Lambda - lonOuest):
+//   X = cos phi sin d
+//   Y = cos phi0 sin phi - sin phi0 cos phi cos d
+//   Z = sin phi0 sin phi + cos phi0 cos phi cos d
+// Since sin phi0 = -sin T and cos phi0 = cos T, Y is Projeter's s, and X its cos phi cos L.
+DirectionVue Projection::VersVue(double latitude, double lonOuest) const {
+    const double sinPhi = Sin(latitude), cosPhi = Cos(latitude);
+    const double d = Lambda_ - lonOuest;
+    const double sinD = Sin(d), cosD = Cos(d);
+    return {cosPhi * sinD, cosT_ * sinPhi + sinT_ * cosPhi * cosD,
+            -sinT_ * sinPhi + cosT_ * cosPhi * cosD};
+}
+
+std::optional<DirectionVue> Projection::VueDepuisGlobe(PointGlobe p) const {
+    const double x = p.X / 90, y = -p.Y / 90;
+    const double z2 = 1 - x * x - y * y;
+    if (!(z2 >= 0)) return std::nullopt;
+    return DirectionVue{x, y, std::sqrt(z2)};
+}
+
+PositionGeographique Projection::Geographique(DirectionVue v) const {
+    // The frame turned back by the view's tilt: the Earth's axis, then the centre's meridian.
+    const double sinPhi = cosT_ * v.Y - sinT_ * v.Z;
+    const double cosPhiCosD = sinT_ * v.Y + cosT_ * v.Z;
+    const double latitude = std::atan2(sinPhi, std::hypot(v.X, cosPhiCosD)) / Rad;
+    const double d = std::atan2(v.X, cosPhiCosD) / Rad;
+    double lonOuest = Lambda_ - d;
+    lonOuest = std::fmod(lonOuest + 180, 360);
+    if (lonOuest < 0) lonOuest += 360;
+    lonOuest -= 180;
+    if (!(lonOuest < 180)) lonOuest = -180;
+    return {latitude, lonOuest};
+}
+
+std::optional<PositionGeographique> Projection::Inverser(PointGlobe p) const {
+    const std::optional<DirectionVue> v = VueDepuisGlobe(p);
+    if (!v) return std::nullopt;
+    return Geographique(*v);
+}
+
 double Projection::DistZenithale(double latitude, double lonOuest) const {
     return DistanceAuCentre(lonOuest / 15, latitude, Phi_, Lambda_).DistZenithale;
 }

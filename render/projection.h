@@ -19,6 +19,17 @@ struct PointSurface {
     friend bool operator==(const PointSurface&, const PointSurface&) = default;
 };
 
+// A geographic position: latitude (degrees, north positive) and west longitude (degrees).
+struct PositionGeographique {
+    double Latitude = 0, LonOuest = 0;
+};
+
+// A point of the unit sphere in the frame of the view: X to the right, Y up (so ProjX = 90 X and
+// ProjY = -90 Y), Z towards the viewer (positive on the near hemisphere).
+struct DirectionVue {
+    double X = 0, Y = 0, Z = 0;
+};
+
 // Inverse sine and cosine, in degrees, the way the graticule takes them: exactly 90 / -90 and
 // 0 / 180 at +-1, and for an argument beyond +-1 (a rounding excess, or no number at all) the
 // previous result of the same function in the pass stays in use (0 before any).
@@ -65,6 +76,22 @@ class Projection {
     PointSurface VersSurface(PointGlobe p) const {
         return {p.X * Grs_ + CentreX_, p.Y * Grs_ + CentreY_};
     }
+    // The globe point drawn at a surface position (the inverse of VersSurface).
+    PointGlobe DepuisSurface(PointSurface p) const {
+        return {(p.X - CentreX_) / Grs_, (p.Y - CentreY_) / Grs_};
+    }
+
+    // The projection in the frame of the view, depth included: the orthographic view centred on
+    // latitude -T and on the centre's meridian, as Projeter draws it (apart from Projeter's
+    // clamp of its arc-cosine argument, which moves a point by less than a hundredth of a unit).
+    DirectionVue VersVue(double latitude, double lonOuest) const;
+    // The inverse: the point of the near hemisphere drawn at globe point p, empty outside the
+    // disc of radius 90 (or for a point that is not a number).
+    std::optional<DirectionVue> VueDepuisGlobe(PointGlobe p) const;
+    // The geographic position of a point of the view frame, and of the near-side point drawn at
+    // globe point p (west longitude in [-180, 180)).
+    PositionGeographique Geographique(DirectionVue v) const;
+    std::optional<PositionGeographique> Inverser(PointGlobe p) const;
 
     // Angular distance (degrees) of a geographic position from the centre of the view, with
     // the centre's true latitude Phi (not the nudged tilt).

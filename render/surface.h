@@ -31,6 +31,15 @@ class Surface {
                         bool plein) = 0;
     virtual void Point(double x, double y, Couleur couleur) = 0;
 
+    // The grid of pixels the surface's extent spans: so many columns across the scale width and
+    // rows down the scale height, pixel (i, j) centred on ((i + 0.5) W / columns,
+    // (j + 0.5) H / rows).
+    virtual int ColonnesPixels() const = 0;
+    virtual int LignesPixels() const = 0;
+    // Fills pixels x1 to x2 - 1 of row `ligne` (0 at the top) with one flat colour, without
+    // smoothing; what lies outside the grid is left out. For shading whole areas pixel by pixel.
+    virtual void Plage(int ligne, int x1, int x2, Couleur couleur) = 0;
+
     // Font for the texts that follow; the size is in points of the screen, whatever the zoom.
     // `gras` is the one attribute that tells body labels (on) from place labels (off).
     virtual void Police(std::string_view nom, double points, bool gras) = 0;

@@ -6,7 +6,9 @@
 #include <QPen>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace kalven {
 
@@ -204,6 +206,27 @@ void SurfaceQt::Point(double x, double y, Couleur couleur) {
         haut >= image_.height())
         return;
     peintre().fillRect(QRect(gauche, haut, cote, cote), VersQColor(couleur));
+}
+
+void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
+    if (ligne < 0 || ligne >= image_.height()) return;
+    x1 = std::max(x1, 0);
+    x2 = std::min(x2, image_.width());
+    if (x1 >= x2) return;
+    // Written straight into the picture's row: the painter, if one is open, finishes first.
+    terminer();
+    QRgb* debut = reinterpret_cast<QRgb*>(image_.scanLine(ligne)) + x1;
+    const std::size_t n = static_cast<std::size_t>(x2 - x1);
+    const QRgb valeur = qRgb(std::clamp(couleur.r, 0, 255), std::clamp(couleur.g, 0, 255),
+                             std::clamp(couleur.b, 0, 255));
+    // Eight pixels at a time, which the compiler turns into wide stores, then the rest.
+    std::array<QRgb, 8> motif;
+    motif.fill(valeur);
+    std::size_t i = 0;
+    for (; i + motif.size() <= n; i += motif.size())
+        std::memcpy(debut + i, motif.data(), sizeof motif);
+    for (; i < n; ++i)
+        debut[i] = valeur;
 }
 
 void SurfaceQt::appliquerPolice() {

@@ -46,6 +46,9 @@ class SurfaceQt : public Surface {
     void Cercle(double x, double y, double rayon, Couleur contour, Couleur remplissage,
                 bool plein) override;
     void Point(double x, double y, Couleur couleur) override;
+    int ColonnesPixels() const override { return image_.width(); }
+    int LignesPixels() const override { return image_.height(); }
+    void Plage(int ligne, int x1, int x2, Couleur couleur) override;
     void Police(std::string_view nom, double points, bool gras) override;
     void Gras(bool gras) override;
     void Texte(double x, double y, std::string_view texte, Couleur couleur) override;

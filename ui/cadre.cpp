@@ -7,6 +7,7 @@
 #include "render/cadran.h"
 #include "render/graticule.h"
 #include "render/marqueur.h"
+#include "render/nuit.h"
 #include "render/passecotes.h"
 #include "render/projection.h"
 #include "render/zodiaque.h"
@@ -66,6 +67,10 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     // Each frame is drawn from scratch, so the chain of places starts afresh with it.
     etat.marqueur.NouveauRafraichissement();
 
+    // The night under every line, from the geocentric Sun (before the parallax correction).
+    if (c.Coche16)
+        PasseNuit(Projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY), surface,
+                  {eph.DeltaSoleil, AngleHoraireGreenwich(eph.TempsSideral, eph.AlphaSoleil)});
     if (c.Coche12) CorrectionParallaxe(eph, e.Phi);
 
     const Projection projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY);

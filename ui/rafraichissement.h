@@ -31,6 +31,7 @@ struct Controles {
     bool Coche4 = true;          // "Continents"
     bool Coche8 = true;          // "Lignes"
     bool Coche9 = false;         // "Cadran Solaire"
+    bool Coche16 = false;        // "Nuit"
     bool FenetreNormale = false; // window in its normal (restored) state
 };
 
