@@ -67,13 +67,14 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     // Each frame is drawn from scratch, so the chain of places starts afresh with it.
     etat.marqueur.NouveauRafraichissement();
 
+    const Projection projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY);
     // The night under every line, from the geocentric Sun (before the parallax correction).
     if (c.Coche16)
-        PasseNuit(Projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY), surface,
-                  {eph.DeltaSoleil, AngleHoraireGreenwich(eph.TempsSideral, eph.AlphaSoleil)});
+        PasseNuit(projection, surface,
+                  {eph.Soleil.DeltaSoleil,
+                   AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)});
     if (c.Coche12) CorrectionParallaxe(eph, e.Phi);
 
-    const Projection projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY);
     if (c.Coche8) PasseGraticule(projection, surface);
 
     // A sky body at the point of the Earth that has it at the zenith, placed by its hour angle
