@@ -305,7 +305,7 @@ Ciel990::Ciel990(const QString& repertoire, QWidget* parent)
         return boite.exec() == QDialog::Accepted ? boite.textValue() : QString();
     };
     Quitter = [] { QCoreApplication::quit(); };
-    Horloge = [] { return QDateTime::currentDateTime(); };
+    Horloge = [] { return QDateTime::currentDateTimeUtc(); };
 
     // Which window of the program has the focus, to tell an activation from outside the
     // program from the return from one of its boxes.
@@ -684,9 +684,9 @@ void Ciel990::Demarrer(const QDateTime& horloge) {
     surface_.DefinirResolution(1440 * echelle_);
     disposer();
 
-    // The boxes take the clock's local time, written without leading zeros.
-    const QDate date = horloge.date();
-    const QTime heure = horloge.time();
+    // The boxes take the clock in Universal Time, written without leading zeros.
+    const QDate date = horloge.toUTC().date();
+    const QTime heure = horloge.toUTC().time();
     Texte1->setText(QString::number(date.day()));
     Texte2->setText(QString::number(date.month()));
     Texte3->setText(QString::number(date.year()));

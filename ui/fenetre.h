@@ -158,8 +158,9 @@ class Ciel990 : public QWidget {
     ~Ciel990() override;
 
     // Start-up: shows the window maximized, lets the pending events run, fixes the layout scale
-    // from the maximized client area, fills the date and time boxes from `horloge` (local time,
-    // no leading zeros), remembers the sizes of Image1 and runs the first refresh.
+    // from the maximized client area, fills the date and time boxes from `horloge` (in Universal
+    // Time, whatever its time zone; no leading zeros), remembers the sizes of Image1 and runs the
+    // first refresh.
     void Demarrer(const QDateTime& horloge);
 
     // --- Layout: twips to pixels, one uniform scale ---
@@ -217,7 +218,7 @@ class Ciel990 : public QWidget {
     std::function<QDateTime()> Horloge;
 
     // --- Commands ---
-    void Maintenant();        // Commande1 "Now": the boxes take the clock's date and time
+    void Maintenant();        // Commande1 "Now": the boxes take the clock's date and time in UT
     void Midi();              // Commande10: 12:00
     void Minuit();            // Commande11: 00:00
     void DiviserZoom();       // Commande5 "1/4"
