@@ -196,7 +196,16 @@ void BoiteTexte::keyReleaseEvent(QKeyEvent* e) {
 
 void BoiteTexte::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
+    focusParClic_ = e->reason() == Qt::MouseFocusReason;
     emit focusRecu();
+}
+
+// The press that gave the focus puts the caret under the pointer: the focus is reported again
+// after it, so that the box ends as it does when reached with the keyboard.
+void BoiteTexte::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (focusParClic_) emit focusRecu();
+    focusParClic_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------

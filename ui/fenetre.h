@@ -121,6 +121,10 @@ class BoiteTexte : public QLineEdit {
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+  private:
+    bool focusParClic_ = false; // the focus came with a press, which then sets the caret
 };
 
 // The picture box Image1: shows the picture of its drawing surface and reports the mouse and

@@ -192,6 +192,47 @@ class TestCommandes : public QObject {
         QCOMPARE(f_->Etiquette5->text(), QStringLiteral("12 / 12 / 1999 à : 12 h 12 mn "));
     }
 
+    // A click that gives the focus to a date box leaves the caret at the end of its text, as
+    // the keyboard does, wherever the pointer was: the next keys complete the value.
+    void caretApresUnClic_data() {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<QString>("apres");
+        QTest::newRow("minute") << "Texte5"
+                                << "0"
+                                << "5"
+                                << "05";
+        QTest::newRow("jour") << "Texte1"
+                              << "1"
+                              << "2"
+                              << "12";
+        QTest::newRow("année") << "Texte3"
+                               << "20"
+                               << "24"
+                               << "2024";
+    }
+    void caretApresUnClic() {
+        QFETCH(QString, champ);
+        QFETCH(QString, avant);
+        QFETCH(QString, frappe);
+        QFETCH(QString, apres);
+        auto* b = f_->findChild<kalven::BoiteTexte*>(champ);
+        QVERIFY(b);
+        b->setText(avant);
+        f_->Commande1->setFocus();
+        QTRY_VERIFY(f_->Commande1->hasFocus());
+        // At the left edge, before the first character.
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, b->height() / 2));
+        QTRY_VERIFY(b->hasFocus());
+        QCOMPARE(b->cursorPosition(), avant.size());
+        QTest::keyClicks(b, frappe);
+        QCOMPARE(b->text(), apres);
+        // Once the box has the focus, a click places the caret where it is pressed.
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, b->height() / 2));
+        QCOMPARE(b->cursorPosition(), 0);
+    }
+
     // "Now", "Midi" and "Minuit" set the boxes and refresh; the two "Go" refresh.
     void boutonsDeTemps_data() {
         QTest::addColumn<QString>("bouton");
