@@ -571,6 +571,7 @@ class TestCommandes : public QObject {
         QTest::newRow("Cape Town") << "-34.1" << 34 << 18;
         QTest::newRow("Tahiti") << "-17.5" << 17 << -150; // -149.5: a half to the even side
         QTest::newRow("Açores") << "38.5 " << -38 << -28;
+        QTest::newRow("Dun, by its latitude") << "43.02" << -43 << 2; // 1.8° E
     }
     void rechercheDeLieu() {
         QFETCH(QString, recherche);
