@@ -154,11 +154,14 @@ Bouton::Bouton(const QString& legende, QWidget* parent) : QPushButton(legende, p
     setAutoDefault(false);
 }
 
+// The face is painted flat in the colour itself (the style's gradient would wash it out); the
+// caption keeps the default text colour, and a press still shows the style's pressed face.
 void Bouton::DefinirCouleurFond(QColor fond) {
     QPalette p = palette();
     p.setColor(QPalette::Button, fond);
-    p.setColor(QPalette::ButtonText, Noir);
     setPalette(p);
+    setFlat(true);
+    setAutoFillBackground(true);
 }
 
 void Bouton::mousePressEvent(QMouseEvent* e) {
@@ -171,10 +174,13 @@ void Bouton::mousePressEvent(QMouseEvent* e) {
 
 BoiteTexte::BoiteTexte(QWidget* parent) : QLineEdit(parent) {}
 
+// The frame is drawn from the style's own window colour, not the window's black: a box on a
+// black ground, such as the place search, stays visible while it is empty.
 void BoiteTexte::DefinirCouleurs(QColor texte, QColor fond) {
     QPalette p = palette();
     p.setColor(QPalette::Text, texte);
     p.setColor(QPalette::Base, fond);
+    p.setColor(QPalette::Window, style()->standardPalette().color(QPalette::Window));
     setPalette(p);
 }
 
@@ -310,6 +316,11 @@ Ciel990::Ciel990(const QString& repertoire, QWidget* parent)
         boite.setTextValue(defaut);
         boite.setOkButtonText(QStringLiteral("OK"));
         boite.setCancelButtonText(QStringLiteral("Annuler"));
+        // Wide enough for the whole title in a bold title bar, with room for its buttons.
+        QFont gras = boite.font();
+        gras.setBold(true);
+        boite.resize(QFontMetrics(gras).horizontalAdvance(titre) * 6 / 5 + 120,
+                     boite.sizeHint().height());
         boite.move(position);
         return boite.exec() == QDialog::Accepted ? boite.textValue() : QString();
     };
@@ -805,7 +816,7 @@ void Ciel990::Rafraichir() {
     dansRafraichissement_ = true;
     do {
         rafraichissementDemande_ = false;
-        setCursor(Qt::WaitCursor);
+        if (rafraichissement_.EtatAnimation != 1) setCursor(Qt::WaitCursor); // a still refresh
         horlogeCadre_.restart();
         const SortiePanneau sortie = rafraichissement_.Commencer(Instantane(), surface_);
         ++cadresDessines_;
