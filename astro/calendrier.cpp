@@ -3,6 +3,7 @@
 #include "astro/angles.h"
 #include "astro/format.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalven {
@@ -42,10 +43,18 @@ std::string DeuxChiffres(double valeur) {
     return FormatNombre(valeur, "00");
 }
 
+Horaire Decouper(double heures) {
+    const double total = INT(heures * 60 + 1e-9);
+    Horaire h;
+    h.Heure = INT(total / 60);
+    h.Minute = total - 60 * h.Heure;
+    h.Seconde = ArrondiPair(std::max(0.0, heures * 60 - total) * 60);
+    return h;
+}
+
 std::string TexteHeureLocale(double HeureLocale) {
-    const double heures = INT(HeureLocale);
-    const double minutes = INT((HeureLocale - heures) * 60);
-    return DeuxChiffres(heures) + "h " + DeuxChiffres(minutes) + "mn ";
+    const Horaire h = Decouper(HeureLocale);
+    return DeuxChiffres(h.Heure) + "h " + DeuxChiffres(h.Minute) + "mn ";
 }
 
 double DateVersJourJulien(double jour, double mois, double annee, double heures) {
@@ -93,14 +102,12 @@ DateCalendrier JourJulienVersDate(double JourJulien, double HeureDecimale) {
     d.Annee = d.Mois >= 2.5 ? C - 4716 : C - 4715;
 
     // The clock of the displays comes from the decimal hour, whole days taken off.
-    const double heure = INT(HeureDecimale);
-    double h = std::fmod(heure, 24);
+    const Horaire horaire = Decouper(HeureDecimale);
+    double h = std::fmod(horaire.Heure, 24);
     if (h < 0) h += 24;
     d.Heure = h + 0.0;
-    const double fraction = HeureDecimale - heure;
-    d.Minute = INT(fraction * 60);
-    // Rounded to the nearest second, half to even: 60 can appear and is not carried.
-    d.Seconde = ArrondiPair((fraction * 60 - d.Minute) * 60);
+    d.Minute = horaire.Minute;
+    d.Seconde = horaire.Seconde;
     return d;
 }
 

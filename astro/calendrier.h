@@ -24,6 +24,17 @@ inline bool DateIncomplete(const Instant& i) {
 // Local mean time at the west longitude Lambda, brought into [0, 24] (24 itself stays 24).
 double HeureLocaleMoyenne(double HeureDecimale, double Lambda);
 
+// A decimal hour cut into whole hours, minutes and seconds. The minutes are counted in one
+// total, INT(hours x 60) with a nanominute of slack, so that a time typed in whole minutes
+// (1:04 is 1.0666... hours, a hair under 64 minutes in binary) keeps its minute; a negative
+// hour counts its minutes up from the hour below it, as the floor does. The seconds are what is
+// left of the minute, rounded half to even: 60 appears only where they truly round up, and is not
+// carried.
+struct Horaire {
+    double Heure = 0, Minute = 0, Seconde = 0;
+};
+Horaire Decouper(double heures);
+
 // The local-time label: two-digit hours, "h ", two-digit minutes, "mn ".
 std::string TexteHeureLocale(double HeureLocale);
 

@@ -140,8 +140,9 @@ std::string FormatNombre(double valeur, std::string_view motif) {
 
     Chiffres c = ChiffresDecimaux(std::fabs(valeur));
     Arrondir(c, placesDecimales);
-    // A value that rounds to zero is written without a sign.
-    if (valeur < 0 && c.nombre > 0) resultat += '-';
+    // Every negative value keeps its sign, also one that rounds to zero: "-.00°" tells a Moon
+    // just south of the ecliptic from one just north. Zero itself, and negative zero, have none.
+    if (valeur < 0) resultat += '-';
 
     // Integer digits of the rounded number, then as many as the '0' places ask for.
     const long chiffresEntiers = c.nombre > 0 && c.exposant >= 0 ? c.exposant + 1L : 0L;

@@ -8,8 +8,9 @@ namespace kalven {
 
 // Formats a number with a pattern: '0' a digit always written, '#' a digit written only when
 // significant, '.' the decimal point, ',' grouping by thousands, any other character written as
-// it stands. The value is rounded to the last digit placeholder; a negative result gets its minus
-// sign in front of the whole text. Decimal point "." and thousands separator "," always.
+// it stands. The value is rounded to the last digit placeholder; a negative value gets its minus
+// sign in front of the whole text, even when it rounds to zero (0 and -0 have no sign). Decimal
+// point "." and thousands separator "," always.
 std::string FormatNombre(double valeur, std::string_view motif);
 
 // Shortest decimal form of a number, at most 15 significant digits, no leading space.

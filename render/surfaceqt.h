@@ -21,8 +21,11 @@ inline constexpr double EchelleDessin = TwipsDessin / TwipsParUnite; // about 18
 inline constexpr int PixelsDessin = 537; // the design square at 96 dots per inch
 
 // The font the surface uses for a font name of the program: every name, the symbol font of the
-// zodiac signs included (the signs are drawn as their Unicode characters), maps to DejaVu Sans.
+// zodiac signs included (the signs are drawn as their Unicode characters), maps to DejaVu Sans,
+// in the condensed width of the window's controls (nearest to the design's fonts), so that the
+// names on the globe overlap less.
 QString FamillePolice(std::string_view nom);
+inline constexpr int LargeurPoliceImage = QFont::SemiCondensed;
 
 class SurfaceQt : public Surface {
   public:

@@ -130,7 +130,7 @@ void Ciel990::connecterCommandes() {
 // Date and time.
 
 void Ciel990::Maintenant() {
-    const QDateTime maintenant = Horloge ? Horloge() : QDateTime::currentDateTime();
+    const QDateTime maintenant = (Horloge ? Horloge() : QDateTime::currentDateTimeUtc()).toUTC();
     Texte1->setText(QString::number(maintenant.date().day()));
     Texte2->setText(QString::number(maintenant.date().month()));
     Texte3->setText(QString::number(maintenant.date().year()));

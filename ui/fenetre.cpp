@@ -154,11 +154,14 @@ Bouton::Bouton(const QString& legende, QWidget* parent) : QPushButton(legende, p
     setAutoDefault(false);
 }
 
+// The face is painted flat in the colour itself (the style's gradient would wash it out); the
+// caption keeps the default text colour, and a press still shows the style's pressed face.
 void Bouton::DefinirCouleurFond(QColor fond) {
     QPalette p = palette();
     p.setColor(QPalette::Button, fond);
-    p.setColor(QPalette::ButtonText, Noir);
     setPalette(p);
+    setFlat(true);
+    setAutoFillBackground(true);
 }
 
 void Bouton::mousePressEvent(QMouseEvent* e) {
@@ -171,10 +174,13 @@ void Bouton::mousePressEvent(QMouseEvent* e) {
 
 BoiteTexte::BoiteTexte(QWidget* parent) : QLineEdit(parent) {}
 
+// The frame is drawn from the style's own window colour, not the window's black: a box on a
+// black ground, such as the place search, stays visible while it is empty.
 void BoiteTexte::DefinirCouleurs(QColor texte, QColor fond) {
     QPalette p = palette();
     p.setColor(QPalette::Text, texte);
     p.setColor(QPalette::Base, fond);
+    p.setColor(QPalette::Window, style()->standardPalette().color(QPalette::Window));
     setPalette(p);
 }
 
@@ -196,7 +202,16 @@ void BoiteTexte::keyReleaseEvent(QKeyEvent* e) {
 
 void BoiteTexte::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
+    focusParClic_ = e->reason() == Qt::MouseFocusReason;
     emit focusRecu();
+}
+
+// The press that gave the focus puts the caret under the pointer: the focus is reported again
+// after it, so that the box ends as it does when reached with the keyboard.
+void BoiteTexte::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    if (focusParClic_) emit focusRecu();
+    focusParClic_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -301,11 +316,16 @@ Ciel990::Ciel990(const QString& repertoire, QWidget* parent)
         boite.setTextValue(defaut);
         boite.setOkButtonText(QStringLiteral("OK"));
         boite.setCancelButtonText(QStringLiteral("Annuler"));
+        // Wide enough for the whole title in a bold title bar, with room for its buttons.
+        QFont gras = boite.font();
+        gras.setBold(true);
+        boite.resize(QFontMetrics(gras).horizontalAdvance(titre) * 6 / 5 + 120,
+                     boite.sizeHint().height());
         boite.move(position);
         return boite.exec() == QDialog::Accepted ? boite.textValue() : QString();
     };
     Quitter = [] { QCoreApplication::quit(); };
-    Horloge = [] { return QDateTime::currentDateTime(); };
+    Horloge = [] { return QDateTime::currentDateTimeUtc(); };
 
     // Which window of the program has the focus, to tell an activation from outside the
     // program from the return from one of its boxes.
@@ -684,9 +704,9 @@ void Ciel990::Demarrer(const QDateTime& horloge) {
     surface_.DefinirResolution(1440 * echelle_);
     disposer();
 
-    // The boxes take the clock's local time, written without leading zeros.
-    const QDate date = horloge.date();
-    const QTime heure = horloge.time();
+    // The boxes take the clock in Universal Time, written without leading zeros.
+    const QDate date = horloge.toUTC().date();
+    const QTime heure = horloge.toUTC().time();
     Texte1->setText(QString::number(date.day()));
     Texte2->setText(QString::number(date.month()));
     Texte3->setText(QString::number(date.year()));
@@ -796,7 +816,7 @@ void Ciel990::Rafraichir() {
     dansRafraichissement_ = true;
     do {
         rafraichissementDemande_ = false;
-        setCursor(Qt::WaitCursor);
+        if (rafraichissement_.EtatAnimation != 1) setCursor(Qt::WaitCursor); // a still refresh
         horlogeCadre_.restart();
         const SortiePanneau sortie = rafraichissement_.Commencer(Instantane(), surface_);
         ++cadresDessines_;

@@ -121,6 +121,10 @@ class BoiteTexte : public QLineEdit {
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+  private:
+    bool focusParClic_ = false; // the focus came with a press, which then sets the caret
 };
 
 // The picture box Image1: shows the picture of its drawing surface and reports the mouse and
@@ -158,8 +162,9 @@ class Ciel990 : public QWidget {
     ~Ciel990() override;
 
     // Start-up: shows the window maximized, lets the pending events run, fixes the layout scale
-    // from the maximized client area, fills the date and time boxes from `horloge` (local time,
-    // no leading zeros), remembers the sizes of Image1 and runs the first refresh.
+    // from the maximized client area, fills the date and time boxes from `horloge` (in Universal
+    // Time, whatever its time zone; no leading zeros), remembers the sizes of Image1 and runs the
+    // first refresh.
     void Demarrer(const QDateTime& horloge);
 
     // --- Layout: twips to pixels, one uniform scale ---
@@ -217,7 +222,7 @@ class Ciel990 : public QWidget {
     std::function<QDateTime()> Horloge;
 
     // --- Commands ---
-    void Maintenant();        // Commande1 "Now": the boxes take the clock's date and time
+    void Maintenant();        // Commande1 "Now": the boxes take the clock's date and time in UT
     void Midi();              // Commande10: 12:00
     void Minuit();            // Commande11: 00:00
     void DiviserZoom();       // Commande5 "1/4"

@@ -231,7 +231,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
         const double phi = e.Phi < -90 ? -(e.Phi + 180) : e.Phi;
         s.Titre = "Le globe Terrestre,       Centre de Projection :  " + NombreCourt(phi) +
                   " ° , " + NombreCourt(ArrondiPair(e.Lambda)) + " ° Le : " + e.Etiquette5;
-        s.Sablier = true;
+        s.Sablier = false; // the pointer stays steady while the frames follow one another
         e.cadreSuivantDu = true;
     } else {
         // Still epilogue: the arrow again, and the time the refresh took.

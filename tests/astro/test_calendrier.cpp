@@ -150,6 +150,85 @@ TEST(Calendrier, HeuresDecaleesParLAnimation) {
     }
 }
 
+// Times typed in whole minutes keep their minute in every clock of the pass: the local time
+// beside "Heure Locale" and the two date displays of an animation frame.
+TEST(Calendrier, MinutesEntieresDansLesHorloges) {
+    struct Cas {
+        const char *jour, *heure, *minute;
+        double lambda, decalage;
+        const char *etiquette15, *etiquette5, *texte7;
+    };
+    const Cas cas[] = {
+        {"5", "1", "4", 0, 0, "01h 04mn ", "05 / 03 / 2024 à : 01 h 04 mn ",
+         "05/03/2024 à:01 h 04 mn 00"},
+        {"5", "14", "49", 0, 0, "14h 49mn ", "05 / 03 / 2024 à : 14 h 49 mn ",
+         "05/03/2024 à:14 h 49 mn 00"},
+        {"5", "14", "49", 37.5, 0, "12h 19mn ", "05 / 03 / 2024 à : 14 h 49 mn ",
+         "05/03/2024 à:14 h 49 mn 00"},
+        // Two hours back from 1:04: the frame falls on the day before.
+        {"5", "1", "4", 0, -2, "23h 04mn ", "04 / 03 / 2024 à : 23 h 04 mn ",
+         "04/03/2024 à:23 h 04 mn 00"},
+        {"5", "0", "0", 0, -16.0 / 60, "23h 44mn ", "04 / 03 / 2024 à : 23 h 44 mn ",
+         "04/03/2024 à:23 h 44 mn 00"},
+        // 15 degrees east: local time is an hour ahead, past midnight.
+        {"5", "23", "59", -15, 0, "00h 59mn ", "05 / 03 / 2024 à : 23 h 59 mn ",
+         "05/03/2024 à:23 h 59 mn 00"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << c.heure << ":" << c.minute << ", Lambda " << c.lambda
+                                        << ", " << c.decalage << " h");
+        EntreePasse entree = essai::Entree(c.jour, "3", "2024", c.heure, c.minute, 43, c.lambda);
+        entree.DecalageHeures = c.decalage;
+        entree.EtatAnimation = 1;
+        Ephemerides e;
+        const TextesPasse t = CalculEphemerides(entree, e);
+        ASSERT_TRUE(t.Etiquette15 && t.Etiquette5 && t.Texte7);
+        EXPECT_EQ(*t.Etiquette15, c.etiquette15);
+        EXPECT_EQ(*t.Etiquette5, c.etiquette5);
+        EXPECT_EQ(*t.Texte7, c.texte7);
+    }
+}
+
+// An animation one minute per frame from 12:00, its hours added one step at a time as the
+// frames add them: every frame shows its whole minute and 0 seconds (12:38, not 12:37 and 60).
+TEST(Calendrier, MinutesEntieresApresDesPasAnimes) {
+    double decalage = 0;
+    for (int minute = 1; minute < 60; ++minute) {
+        decalage += 1.0 / 60;
+        SCOPED_TRACE(minute);
+        EntreePasse entree = essai::Entree("1", "1", "2000", "12", "0");
+        entree.DecalageHeures = decalage;
+        entree.EtatAnimation = 1;
+        Ephemerides e;
+        const TextesPasse t = CalculEphemerides(entree, e);
+        ASSERT_TRUE(t.Texte7 && t.Etiquette15);
+        const std::string mm = DeuxChiffres(minute);
+        EXPECT_EQ(*t.Texte7, "01/01/2000 à:12 h " + mm + " mn 00");
+        EXPECT_EQ(*t.Etiquette15, "12h " + mm + "mn ");
+    }
+}
+
+// The seconds still round half to even, and 60 stays where they truly round up.
+TEST(Calendrier, SecondesDuDecoupage) {
+    struct Cas {
+        double heures, heure, minute, seconde;
+    };
+    const Cas cas[] = {
+        {10 + 59.9 / 3600, 10, 0, 60},
+        {10 + 30.5 / 3600, 10, 0, 30}, // 30.5 s to the even 30
+        {7 + 4.0 / 60 + 9.0 / 3600, 7, 4, 9},
+        {-0.5, -1, 30, 0},
+        {2 - 1e-12, 2, 0, 0}, // a hair under a whole minute is that minute
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.heures);
+        const Horaire h = Decouper(c.heures);
+        EXPECT_EQ(h.Heure, c.heure);
+        EXPECT_EQ(h.Minute, c.minute);
+        EXPECT_EQ(h.Seconde, c.seconde);
+    }
+}
+
 TEST(Calendrier, SansAnimationLaDateNEstPasEcrite) {
     EntreePasse entree = essai::Entree("1", "1", "2000", "0", "0");
     entree.DecalageHeures = 24;

@@ -51,10 +51,16 @@ constexpr CasFormat CasFormats[] = {
     {"0.00", 0.125, "0.13"},
     {"0.00", 1.005, "1.01"},
     {"0.0", -0.05, "-0.1"},
-    // A value that rounds to zero carries no sign.
-    {"0.0", -0.04, "0.0"},
-    {" 000.0°", -0.01, " 000.0°"},
-    {"##", -0.4, ""},
+    // A negative value that rounds to zero keeps its sign; zero and negative zero have none.
+    {"0.0", -0.04, "-0.0"},
+    {" 000.0°", -0.01, "- 000.0°"},
+    {" 00.0 °", -0.04, "- 00.0 °"},
+    {".00°", -0.004, "-.00°"},
+    {"##", -0.4, "-"},
+    {" 00.0 °", 0.0, " 00.0 °"},
+    {" 00.0 °", -0.0, " 00.0 °"},
+    {".00°", -0.0, ".00°"},
+    {"0.0", 0.04, "0.0"},
     // '#' after the point drops trailing zeros; literals between places stay in place.
     {"0.0#", 1.5, "1.5"},
     {"0.0#", 1.456, "1.46"},
@@ -91,7 +97,7 @@ TEST(FormatNombre, ExtremesFinis) {
     EXPECT_EQ(grand.substr(0, 15), "179769313486232");
     EXPECT_EQ(FormatNombre(-maxi, "0").size(), 310u);
     EXPECT_EQ(FormatNombre(std::numeric_limits<double>::denorm_min(), "0.00"), "0.00");
-    EXPECT_EQ(FormatNombre(-std::numeric_limits<double>::denorm_min(), "0.00"), "0.00");
+    EXPECT_EQ(FormatNombre(-std::numeric_limits<double>::denorm_min(), "0.00"), "-0.00");
 }
 
 TEST(NombreCourt, FormeLaPlusCourte) {

@@ -111,6 +111,17 @@ TEST(LigneEphemeride, ColonnesFixes) {
     EXPECT_EQ(lignes[2], "MER  000.0°      90.0° :  00.0 h  00.0 ° - 079.5 °");
 }
 
+TEST(LigneEphemeride, SigneDesValeursArrondiesAZero) {
+    // A declination a hair south of the equator and an hour angle a hair east of Greenwich keep
+    // their minus sign; the click on the line still reads the hour angle as zero.
+    const std::string sud = LigneEphemeride(Astres[0], -0.01, 90.04, 6, -0.04, -0.04);
+    EXPECT_EQ(sud, "SOL - 000.0°  - 00.0° :  06.00 h - 00.0 ° - 000.0 °");
+    EXPECT_EQ(AngleGreenwichLigne(sud), 0);
+    // Exactly zero, or negative zero, has no sign.
+    EXPECT_EQ(LigneEphemeride(Astres[0], -0.0, 90, 6, -0.0, 0.0),
+              "SOL  000.0°   00.0° :  06.00 h  00.0 °  000.0 °");
+}
+
 TEST(LigneEphemeride, EcartCourtDesBoitesAnimees) {
     const Ephemerides e = PasseExemple();
     EXPECT_EQ(LigneEphemeride(Astres[1], e, true),

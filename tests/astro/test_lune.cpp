@@ -185,6 +185,15 @@ TEST(Lune, SensDuNoeudEtLimiteDuDemiDegre) {
     EXPECT_FALSE(t.Etiquette21);
     EXPECT_EQ(t.IndicNoeud, "");
 
+    // Just south of the ecliptic, climbing: the sign of the latitude stays, "+-.00°".
+    t = TextesDeLaLune(PresDuNoeud(-0.004, 0.01), 0, 1, "");
+    EXPECT_EQ(t.IndicNoeud, " !!! NOEUD +");
+    EXPECT_EQ(*t.Etiquette20, "Noeud Lunaire -0.004 °");
+    EXPECT_EQ(t.Etiquette19, "50.00 %  384,400 kms    !!! NOEUD +-.00°  SEMIS  Vierge  TERRE ");
+    // On the ecliptic itself, no sign.
+    t = TextesDeLaLune(PresDuNoeud(-0.0, 0.01), 0, 1, "");
+    EXPECT_EQ(t.Etiquette19, "50.00 %  384,400 kms    !!! NOEUD +.00°  SEMIS  Vierge  TERRE ");
+
     PositionLune l = PresDuNoeud(-0.3, 0.01);
     l.VitesseDeclLune = 0; // not descending: sowing
     EXPECT_EQ(TextesDeLaLune(l, 0, 1, "").PlantationSemis, "SEMIS");

@@ -4,6 +4,7 @@
 #include "render/surfaceqt.h"
 
 #include <QColor>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QRect>
 
@@ -184,6 +185,23 @@ TEST(SurfaceQt, UneResolutionFixeGardeLaTailleDesTextesQuandLImageGrandit) {
     ecran.DefinirResolution(-1);
     ecran.DefinirResolution(std::numeric_limits<double>::quiet_NaN());
     EXPECT_DOUBLE_EQ(ecran.PointsParPouceY(), 96);
+}
+
+TEST(SurfaceQt, NomsEnDejaVuSansCondensee) {
+    // The names on the globe have the width of the condensed face, not of the regular one.
+    SurfaceQt s;
+    const QRect r = Texte(s, 10, 10, "JUPITER Casablanca", 20);
+    QFont condensee(QStringLiteral("DejaVu Sans"));
+    condensee.setStretch(QFont::SemiCondensed);
+    condensee.setPointSizeF(20 * s.PointsParPouceY() / s.Image().logicalDpiY());
+    QFont normale = condensee;
+    normale.setStretch(QFont::Unstretched);
+    ASSERT_EQ(QFontInfo(condensee).styleName(), QStringLiteral("Condensed"));
+    const double large = QFontMetricsF(normale, &s.Image()).horizontalAdvance("JUPITER Casablanca");
+    const double etroit =
+        QFontMetricsF(condensee, &s.Image()).horizontalAdvance("JUPITER Casablanca");
+    ASSERT_LT(etroit, large * 0.95);
+    EXPECT_NEAR(r.width(), etroit, 3);
 }
 
 TEST(SurfaceQt, SignesDuZodiaque) {

@@ -15,9 +15,9 @@
 
 namespace essai {
 
-// 00:05 on 5 December 2023: the boxes read 5, 12, 2023, 0, 5.
+// 00:05 UT on 5 December 2023: the boxes read 5, 12, 2023, 0, 5.
 inline QDateTime HorlogeEssai() {
-    return QDateTime(QDate(2023, 12, 5), QTime(0, 5));
+    return QDateTime(QDate(2023, 12, 5), QTime(0, 5), Qt::UTC);
 }
 
 // A fresh working directory with "USA01" and "locat" copied from data/.

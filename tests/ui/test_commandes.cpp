@@ -30,6 +30,11 @@ class TestCommandes : public QObject {
     std::unique_ptr<Ciel990> f_;
     int quitter_ = 0;
 
+  public:
+    // These tests run 14 hours ahead of Greenwich, so that a clock read in local time where
+    // Universal Time is due shows at once. Qt reads the zone after this, at its first use.
+    static void initMain() { qputenv("TZ", "Pacific/Kiritimati"); }
+
   private slots:
     void initTestCase() {
         // The program's end is watched through Ciel990::Quitter; closing the window must not
@@ -187,6 +192,47 @@ class TestCommandes : public QObject {
         QCOMPARE(f_->Etiquette5->text(), QStringLiteral("12 / 12 / 1999 à : 12 h 12 mn "));
     }
 
+    // A click that gives the focus to a date box leaves the caret at the end of its text, as
+    // the keyboard does, wherever the pointer was: the next keys complete the value.
+    void caretApresUnClic_data() {
+        QTest::addColumn<QString>("champ");
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<QString>("frappe");
+        QTest::addColumn<QString>("apres");
+        QTest::newRow("minute") << "Texte5"
+                                << "0"
+                                << "5"
+                                << "05";
+        QTest::newRow("jour") << "Texte1"
+                              << "1"
+                              << "2"
+                              << "12";
+        QTest::newRow("année") << "Texte3"
+                               << "20"
+                               << "24"
+                               << "2024";
+    }
+    void caretApresUnClic() {
+        QFETCH(QString, champ);
+        QFETCH(QString, avant);
+        QFETCH(QString, frappe);
+        QFETCH(QString, apres);
+        auto* b = f_->findChild<kalven::BoiteTexte*>(champ);
+        QVERIFY(b);
+        b->setText(avant);
+        f_->Commande1->setFocus();
+        QTRY_VERIFY(f_->Commande1->hasFocus());
+        // At the left edge, before the first character.
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, b->height() / 2));
+        QTRY_VERIFY(b->hasFocus());
+        QCOMPARE(b->cursorPosition(), avant.size());
+        QTest::keyClicks(b, frappe);
+        QCOMPARE(b->text(), apres);
+        // Once the box has the focus, a click places the caret where it is pressed.
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(2, b->height() / 2));
+        QCOMPARE(b->cursorPosition(), 0);
+    }
+
     // "Now", "Midi" and "Minuit" set the boxes and refresh; the two "Go" refresh.
     void boutonsDeTemps_data() {
         QTest::addColumn<QString>("bouton");
@@ -207,7 +253,7 @@ class TestCommandes : public QObject {
         QFETCH(QString, bouton);
         QFETCH(QStringList, boites);
         QFETCH(QString, date);
-        f_->Horloge = [] { return QDateTime(QDate(2024, 2, 29), QTime(7, 3, 59)); };
+        f_->Horloge = [] { return QDateTime(QDate(2024, 2, 29), QTime(7, 3, 59), Qt::UTC); };
         f_->Etiquette5->setText(QString());
         auto* b = f_->findChild<QPushButton*>(bouton);
         QVERIFY(b);
@@ -216,6 +262,44 @@ class TestCommandes : public QObject {
                                   f_->Texte4->text(), f_->Texte5->text()};
         QCOMPARE(lues, boites);
         QCOMPARE(f_->Etiquette5->text(), date);
+    }
+
+    // The boxes hold Universal Time: "Now" and the start-up take the clock in UT, whatever the
+    // time zone of the computer or of the clock they are given.
+    void horlogeEnTempsUniversel() {
+        QCOMPARE(QDateTime::currentDateTime().offsetFromUtc(), 14 * 3600);
+        auto boites = [](const Ciel990& f) {
+            return QStringList{f.Texte1->text(), f.Texte2->text(), f.Texte3->text(),
+                               f.Texte4->text(), f.Texte5->text()};
+        };
+        auto enUT = [](const QDateTime& t) {
+            const QDateTime u = t.toUTC();
+            return QStringList{QString::number(u.date().day()), QString::number(u.date().month()),
+                               QString::number(u.date().year()), QString::number(u.time().hour()),
+                               QString::number(u.time().minute())};
+        };
+        // "Now" on the computer's own clock; tried again if a minute turns meanwhile.
+        QStringList lues, avant, apres;
+        for (int essai = 0; essai < 3 && (lues.isEmpty() || avant != apres); ++essai) {
+            avant = enUT(QDateTime::currentDateTimeUtc());
+            QTest::mouseClick(f_->Commande1, Qt::LeftButton);
+            lues = boites(*f_);
+            apres = enUT(QDateTime::currentDateTimeUtc());
+        }
+        QCOMPARE(lues, avant);
+        QCOMPARE(lues, apres);
+
+        // A clock in local time: 10:05 on 5 December at Kiritimati is 20:05 UT on the 4th.
+        const QDateTime local(QDate(2023, 12, 5), QTime(10, 5));
+        const QStringList attendu{"4", "12", "2023", "20", "5"};
+        QCOMPARE(enUT(local), attendu);
+        f_->Horloge = [local] { return local; };
+        QTest::mouseClick(f_->Commande1, Qt::LeftButton);
+        QCOMPARE(boites(*f_), attendu);
+        QCOMPARE(f_->Etiquette5->text(), QStringLiteral("04 / 12 / 2023 à : 20 h 5 mn "));
+        f_.reset();
+        f_ = essai::FenetreDemarree(dossier_->path(), local);
+        QCOMPARE(boites(*f_), attendu);
     }
 
     // "1/4" divides the zoom value by 4 above 4, "1x4" multiplies it by 4 up to 800; a half
@@ -487,6 +571,7 @@ class TestCommandes : public QObject {
         QTest::newRow("Cape Town") << "-34.1" << 34 << 18;
         QTest::newRow("Tahiti") << "-17.5" << 17 << -150; // -149.5: a half to the even side
         QTest::newRow("Açores") << "38.5 " << -38 << -28;
+        QTest::newRow("Dun, by its latitude") << "43.02" << -43 << 2; // 1.8° E
     }
     void rechercheDeLieu() {
         QFETCH(QString, recherche);

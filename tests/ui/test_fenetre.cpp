@@ -4,6 +4,7 @@
 
 #include "astro/format.h"
 
+#include <QInputDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -206,6 +207,129 @@ class TestFenetre : public QObject {
         QCOMPARE(f_->Liste2->palette().color(QPalette::Text), QColor(255, 128, 255));
         QCOMPARE(f_->Etiquette5->palette().color(QPalette::WindowText), QColor(192, 192, 255));
         QCOMPARE(f_->palette().color(QPalette::Window), QColor(0, 0, 0));
+    }
+
+    // The coloured buttons show their colour flat, edge to edge, with the caption in the
+    // window's default text colour (made blue here, so that it cannot be mistaken for black).
+    void boutonsColores_data() {
+        QTest::addColumn<QString>("bouton");
+        QTest::addColumn<QColor>("fond");
+        QTest::newRow("Fin") << "Commande7" << QColor(250, 243, 120);
+        QTest::newRow("Animation") << "Commande3" << QColor(0, 255, 255);
+        QTest::newRow("Rotation") << "Commande12" << QColor(255, 255, 51);
+        QTest::newRow("Auto") << "Commande21" << QColor(200, 0, 0);
+    }
+    void boutonsColores() {
+        QFETCH(QString, bouton);
+        QFETCH(QColor, fond);
+        const QColor texte(0, 0, 160);
+        QPalette p = f_->palette();
+        p.setColor(QPalette::ButtonText, texte);
+        f_->setPalette(p);
+        auto* b = f_->findChild<QPushButton*>(bouton);
+        QVERIFY(b);
+        const QImage image = b->grab().toImage();
+        QVERIFY(!image.isNull());
+        // The rim and most of the face are the colour itself.
+        int face = 0;
+        auto ecart = [](QColor a, QColor c) {
+            return std::abs(a.red() - c.red()) + std::abs(a.green() - c.green()) +
+                   std::abs(a.blue() - c.blue());
+        };
+        QColor loin = fond;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                face += c == fond;
+                if (ecart(c, fond) > ecart(loin, fond)) loin = c;
+                const bool bord =
+                    x == 0 || y == 0 || x == image.width() - 1 || y == image.height() - 1;
+                if (bord && c != fond)
+                    QFAIL(qPrintable(QStringLiteral("%1 at (%2, %3)").arg(c.name()).arg(x).arg(y)));
+            }
+        }
+        QVERIFY2(face * 3 > image.width() * image.height() * 2, qPrintable(QString::number(face)));
+        // The caption: its most inked pixel is near the text colour.
+        QVERIFY2(ecart(loin, texte) < 90, qPrintable(loin.name()));
+    }
+
+    // Every framed text box shows the same frame; on a black ground the place search and the
+    // Moon's line are then visible while empty. The date-time text on the picture has none.
+    void cadresDesBoites() {
+        auto bordGauche = [](QWidget* w) {
+            const QImage image = w->grab().toImage();
+            return image.pixelColor(0, image.height() / 2);
+        };
+        const QColor cadre = bordGauche(f_->Texte2);
+        for (kalven::BoiteTexte* b : {f_->Texte6, f_->Texte8}) {
+            b->clear();
+            QCOMPARE(bordGauche(b), cadre);
+            QVERIFY(cadre != b->palette().color(QPalette::Base));
+        }
+        f_->Texte7->clear();
+        QCOMPARE(bordGauche(f_->Texte7), QColor(0, 0, 0));
+    }
+
+    // During an animation the pointer keeps the shape the user gave it: no hourglass on each
+    // frame after a move over the picture. A still refresh shows the hourglass while it runs.
+    void pointeurPendantUneAnimation() {
+        QList<Qt::CursorShape> formes;
+        const int avant = f_->CadresDessines();
+        DemarrerAnimation(*f_, 1, 0);
+        QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseMove(f_->Image1, QPoint(20, 20));
+        QVERIFY(essai::Attendre([&] {
+            formes << f_->cursor().shape();
+            return f_->CadresDessines() - avant >= 10;
+        }));
+        QVERIFY(!formes.contains(Qt::WaitCursor));
+        f_->Moteur().EtatAnimation = 2;
+        QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
+        QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
+
+        // A still refresh: the hourglass while it draws, the arrow after.
+        Qt::CursorShape pendant = Qt::ArrowCursor;
+        struct Espion : QObject {
+            Ciel990* f;
+            Qt::CursorShape* forme;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::CursorChange && f->cursor().shape() == Qt::WaitCursor)
+                    *forme = Qt::WaitCursor;
+                return false;
+            }
+        } espion;
+        espion.f = f_.get();
+        espion.forme = &pendant;
+        f_->installEventFilter(&espion);
+        f_->Rafraichir();
+        f_->removeEventFilter(&espion);
+        QCOMPARE(pendant, Qt::WaitCursor);
+        QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // The step prompt is wide enough for the program's whole title in a bold title bar, with
+    // room for the bar's buttons.
+    void invitePasAssezLarge() {
+        int largeur = 0, requis = 0;
+        QString titre;
+        QTimer guetteur;
+        QObject::connect(&guetteur, &QTimer::timeout, [&] {
+            auto* boite = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!boite || !boite->isVisible()) return;
+            QFont gras = boite->font();
+            gras.setBold(true);
+            titre = boite->windowTitle();
+            requis = QFontMetrics(gras).horizontalAdvance(titre);
+            largeur = boite->width();
+            boite->reject();
+        });
+        guetteur.start(10);
+        QTest::mouseClick(f_->Commande3, Qt::LeftButton);
+        guetteur.stop();
+        QCOMPARE(titre, kalven::TitreApplication());
+        QVERIFY2(largeur >= requis + 100,
+                 qPrintable(QStringLiteral("%1 < %2 + 100").arg(largeur).arg(requis)));
+        QCOMPARE(f_->Moteur().EtatAnimation, 0); // cancelled: an empty answer
     }
 
     // One scale maps the design onto the maximized client area: the design fills it in one
@@ -436,7 +560,7 @@ class TestFenetre : public QObject {
         QVERIFY2(f_->windowTitle().startsWith(
                      QStringLiteral("Le globe Terrestre,       Centre de Projection :  43 ° , ")),
                  qPrintable(f_->windowTitle()));
-        QCOMPARE(f_->cursor().shape(), Qt::WaitCursor);
+        QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
         const QRegularExpression cadence(QStringLiteral("^(\\d+\\.\\d)/s$"));
         const QRegularExpressionMatch m = cadence.match(f_->Etiquette28->text());
         QVERIFY2(m.hasMatch(), qPrintable(f_->Etiquette28->text()));

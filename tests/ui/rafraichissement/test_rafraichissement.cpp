@@ -155,7 +155,7 @@ TEST(Rafraichissement, AnimationImageParImage) {
 
     SortiePanneau p = r.Commencer(c, s);
     EXPECT_TRUE(r.AnimationEnCours());
-    EXPECT_TRUE(p.Sablier);
+    EXPECT_FALSE(p.Sablier); // the pointer stays steady through the frames
     EXPECT_FALSE(p.Liste2.has_value() && !p.Liste2->empty()); // no list line while it runs
     ASSERT_TRUE(p.Texte6.has_value());
     EXPECT_EQ(p.Texte6->substr(0, 3), "SOL");
@@ -172,6 +172,7 @@ TEST(Rafraichissement, AnimationImageParImage) {
     // The rate of the first 21 frames is shown as the 22nd is drawn.
     for (int image = 2; image <= 22; ++image) {
         p = r.CadreSuivant(c, s);
+        EXPECT_FALSE(p.Sablier);
         if (p.Etiquette28) {
             EXPECT_EQ(image, 22);
             EXPECT_EQ(p.Etiquette28->substr(p.Etiquette28->size() - 2), "/s");
