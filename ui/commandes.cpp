@@ -351,12 +351,12 @@ void Ciel990::Animation() {
     rafraichissement_.ViderTraces();
     Coche4->setChecked(true);
     Rafraichissement& r = rafraichissement_;
-    r.EtatAnimation += 1;
-    if (r.EtatAnimation == 1) {
+    r.EtatAnimation.Cliquer();
+    if (r.EtatAnimation.EnCours()) {
         r.PasAnimation = demanderPas(InviteAnimation, QString::fromLatin1(DefautAnimation),
                                      PositionInviteAnimation);
         if (r.PasAnimation == 0) {
-            r.EtatAnimation = 0;
+            r.EtatAnimation.Annuler();
             return;
         }
         r.PasRotation = 0; // only the time runs, the place stays
@@ -369,13 +369,13 @@ void Ciel990::Rotation() {
     r.RotationEnCours = 1;
     r.ViderTraces();
     Coche4->setChecked(true);
-    r.EtatAnimation += 1;
-    if (r.EtatAnimation == 1) {
+    r.EtatAnimation.Cliquer();
+    if (r.EtatAnimation.EnCours()) {
         r.PasAnimation = demanderPas(InviteRotation, QString::fromLatin1(DefautRotation),
                                      PositionInviteRotation);
         if (r.PasAnimation == 0) {
             r.RotationEnCours = 0;
-            r.EtatAnimation = 0;
+            r.EtatAnimation.Annuler();
             return;
         }
     }
@@ -390,7 +390,7 @@ void Ciel990::Auto() {
     Coche8->setChecked(false);
     r.RotationEnCours = 1;
     r.ViderTraces();
-    r.EtatAnimation += 1;
+    r.EtatAnimation.Cliquer(); // no prompt, whatever the state
     r.PasAnimation = 0.125;
     r.PasRotation = 15 * r.PasAnimation;
     // The user's pending actions run; the frames of a running animation wait for the end of

@@ -552,7 +552,7 @@ void Ciel990::connecterActions() {
     connect(DefilementV3, &QScrollBar::valueChanged, this,
             [this](int v) { Etiquette4->setText(QString::number(-v) + QStringLiteral("°")); });
     connect(DefilementH1, &QScrollBar::valueChanged, this, [this](int v) {
-        if (rafraichissement_.EtatAnimation == 1) rafraichissement_.DefinirLambda(-v);
+        if (rafraichissement_.EtatAnimation.EnCours()) rafraichissement_.DefinirLambda(-v);
         Etiquette3->setText(QString::number(-v) + QStringLiteral("°"));
     });
     connect(DefilementH2, &QScrollBar::valueChanged, this,
