@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -326,7 +327,7 @@ void Ciel990::Copier() {
 }
 
 void Ciel990::Terminer() {
-    minuterieCadre_.stop();
+    chaine_.Arreter();
     close();
     if (Quitter) Quitter();
 }
@@ -340,10 +341,9 @@ double Ciel990::demanderPas(const QString& invite, const QString& defaut, QPoint
     const QPoint origine = ecran ? ecran->geometry().topLeft() : QPoint();
     const QPoint position = origine + QPoint(Pixels(positionTwips.x()), Pixels(positionTwips.y()));
     // No frame is drawn while the box is open.
-    ++niveauModal_;
+    chaine_.OuvrirBoite();
     const QString reponse = Demander(TitreApplication(), invite, defaut, position);
-    --niveauModal_;
-    reprendreCadres();
+    chaine_.FermerBoite();
     return PasSaisi(reponse);
 }
 
@@ -395,9 +395,9 @@ void Ciel990::Auto() {
     r.PasRotation = 15 * r.PasAnimation;
     // The user's pending actions run; the frames of a running animation wait for the end of
     // the command.
-    ++niveauModal_;
+    chaine_.OuvrirBoite();
     QCoreApplication::processEvents();
-    --niveauModal_;
+    chaine_.FermerBoite();
     DefinirBarre(DefilementV1, 13);
     DefinirBarre(DefilementH1, -2);
     DefinirBarre(DefilementV3, -43);
@@ -407,7 +407,6 @@ void Ciel990::Auto() {
     Coche13->setChecked(true);
     PleinEcran();
     finDeRotation();
-    reprendreCadres();
 }
 
 // The rotation and the tour mark their own frames: while the frames they started run, the
@@ -415,21 +414,15 @@ void Ciel990::Auto() {
 // still refresh, or when the last frame of the animation they started has been drawn.
 void Ciel990::finDeRotation() {
     if (rafraichissement_.AnimationEnCours())
-        remiseRotation_ = true;
+        chaine_.AuRepos([this] { rafraichissement_.RotationEnCours = 0; });
     else
         rafraichissement_.RotationEnCours = 0;
-}
-
-void Ciel990::finDeChaine() {
-    if (!remiseRotation_) return;
-    remiseRotation_ = false;
-    rafraichissement_.RotationEnCours = 0;
 }
 
 // The window is activated from outside the program: a refresh, once, unless an animation is
 // drawing its frames anyway. Coming back from one of the program's own boxes is no activation.
 void Ciel990::activation() {
-    if (!demarree_ || focusDansProgramme_ || niveauModal_ > 0 || CadreProgramme()) return;
+    if (!demarree_ || focusDansProgramme_ || chaine_.BoiteOuverte() || CadreProgramme()) return;
     Rafraichir();
 }
 

@@ -4,6 +4,7 @@
 #include "store/situations.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -47,9 +49,6 @@ constexpr int LargeurPolice = QFont::SemiCondensed;
 
 // Restored window rectangle on the screen, in twips.
 const QRectF RectangleNormal(1470, 1410, 10065, 6750);
-
-// Frames follow one another at most at the display's rate.
-constexpr double FrequenceParDefaut = 60;
 
 enum OptionsEtiquette : unsigned {
     Simple = 0,
@@ -252,7 +251,10 @@ void ZoneImage::keyPressEvent(QKeyEvent* e) {
 
 Ciel990::Ciel990(const QString& repertoire, QWidget* parent)
     : QWidget(parent), repertoire_(repertoire),
-      rafraichissement_(QFile::encodeName(repertoire).toStdString()) {
+      rafraichissement_(QFile::encodeName(repertoire).toStdString()),
+      chaine_(
+          MinuterieQt(), [this](GenreCadre genre) { dessinerCadre(genre); },
+          [this] { return rafraichissement_.AnimationEnCours(); }) {
     setObjectName(QStringLiteral("ciel990"));
     setWindowTitle(TitreApplication());
     setWindowIcon(QIcon(QPixmap(kalven_xpm)));
@@ -311,15 +313,10 @@ Ciel990::Ciel990(const QString& repertoire, QWidget* parent)
     // program from the return from one of its boxes.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this,
             [this](QWindow* w) { focusDansProgramme_ = w != nullptr; });
-
-    minuterieCadre_.setSingleShot(true);
-    minuterieCadre_.setTimerType(Qt::PreciseTimer);
-    connect(&minuterieCadre_, &QTimer::timeout, this, &Ciel990::cadreSuivant);
-    horlogeCadre_.start();
 }
 
 Ciel990::~Ciel990() {
-    minuterieCadre_.stop();
+    chaine_.Arreter();
 }
 
 void Ciel990::creerControles() {
@@ -785,116 +782,38 @@ void Ciel990::appliquerSortie(const SortiePanneau& s) {
 }
 
 void Ciel990::Rafraichir() {
-    // A request made while a frame is being applied is served right after it, once.
-    if (dansRafraichissement_) {
-        rafraichissementDemande_ = true;
-        return;
-    }
-    // Asked for between two frames of an animation: the refresh starts anew inside it. If it
-    // has stopped the animation, the interrupted animation still draws its one last frame.
-    const bool interrompue = rafraichissement_.AnimationEnCours() || dernierCadreDu_;
-    dansRafraichissement_ = true;
-    do {
-        rafraichissementDemande_ = false;
+    chaine_.Rafraichir();
+}
+
+// A frame of the chain: the refresh's prologue and first frame, or the animation's next frame,
+// shown on the window. Frames follow one another at most at the display's rate.
+void Ciel990::dessinerCadre(GenreCadre genre) {
+    const QScreen* ecran = screen();
+    chaine_.DefinirFrequence(ecran ? ecran->refreshRate() : 0);
+    if (genre == GenreCadre::Rafraichissement) {
         setCursor(Qt::WaitCursor);
-        horlogeCadre_.restart();
-        const SortiePanneau sortie = rafraichissement_.Commencer(Instantane(), surface_);
-        ++cadresDessines_;
-        appliquerSortie(sortie);
-    } while (rafraichissementDemande_);
-    dansRafraichissement_ = false;
-    if (rafraichissement_.AnimationEnCours()) {
-        dernierCadreDu_ = false;
-        programmerCadre();
-    } else if (interrompue) {
-        dernierCadreDu_ = true;
-        programmerCadre();
+        appliquerSortie(rafraichissement_.Commencer(Instantane(), surface_));
     } else {
-        minuterieCadre_.stop();
-        cadreEnAttente_ = false;
-        finDeChaine();
+        appliquerSortie(rafraichissement_.CadreSuivant(Instantane(), surface_));
     }
-}
-
-void Ciel990::programmerCadre() {
-    // The next frame starts one display period after the start of the last one, or at once
-    // when the last one took longer: the user's actions run in between.
-    double frequence = FrequenceParDefaut;
-    if (const QScreen* ecran = screen())
-        if (ecran->refreshRate() >= 1) frequence = std::clamp(ecran->refreshRate(), 1.0, 240.0);
-    const qint64 periode = std::llround(1000.0 / frequence);
-    const qint64 ecoule = horlogeCadre_.elapsed();
-    minuterieCadre_.start(static_cast<int>(std::clamp<qint64>(periode - ecoule, 0, periode)));
-}
-
-void Ciel990::cadreSuivant() {
-    if (niveauPause_ > 0 || niveauModal_ > 0) {
-        cadreEnAttente_ = true; // taken up again when the pause ends or the box closes
-        return;
-    }
-    cadreEnAttente_ = false;
-    if (dernierCadreDu_) {
-        // The last frame of a stopped animation: drawn as a still refresh.
-        dernierCadreDu_ = false;
-        Rafraichir();
-        return;
-    }
-    if (!rafraichissement_.AnimationEnCours()) {
-        finDeChaine();
-        return;
-    }
-    if (dansRafraichissement_) {
-        programmerCadre();
-        return;
-    }
-    dansRafraichissement_ = true;
-    horlogeCadre_.restart();
-    const SortiePanneau sortie = rafraichissement_.CadreSuivant(Instantane(), surface_);
-    ++cadresDessines_;
-    appliquerSortie(sortie);
-    dansRafraichissement_ = false;
-    if (rafraichissementDemande_) {
-        rafraichissementDemande_ = false;
-        Rafraichir();
-        return;
-    }
-    if (rafraichissement_.AnimationEnCours())
-        programmerCadre();
-    else
-        finDeChaine();
 }
 
 void Ciel990::Pause(Qt::MouseButton bouton) {
     if (bouton == Qt::RightButton) {
-        if (niveauPause_ > 0) {
-            finPause();
+        if (EnPause()) {
+            Commande13->setText(QStringLiteral("Pause"));
+            chaine_.Reprendre();
         } else {
             // Outside a pause the caption only blinks.
             Commande13->setText(QString());
             QTimer::singleShot(150, this, [this] {
-                if (niveauPause_ == 0) Commande13->setText(QStringLiteral("Pause"));
+                if (!EnPause()) Commande13->setText(QStringLiteral("Pause"));
             });
         }
         return;
     }
-    ++niveauPause_;
+    chaine_.Suspendre();
     Commande13->setText(QString());
-}
-
-void Ciel990::finPause() {
-    niveauPause_ = 0;
-    Commande13->setText(QStringLiteral("Pause"));
-    reprendreCadres();
-}
-
-// The frame held by a pause or a box follows once both are over.
-void Ciel990::reprendreCadres() {
-    if (niveauPause_ > 0 || niveauModal_ > 0) return;
-    const bool du = rafraichissement_.AnimationEnCours() || dernierCadreDu_;
-    if (cadreEnAttente_ || (du && !minuterieCadre_.isActive())) {
-        cadreEnAttente_ = false;
-        programmerCadre();
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -920,20 +839,19 @@ void Ciel990::EnregistrerSituation() {
     s.Lambda = rafraichissement_.Lambda();
 
     // No frame is drawn while a box is open.
-    ++niveauModal_;
+    chaine_.OuvrirBoite();
     const bool oui = Confirmer && Confirmer(TitreApplication(), DepuisUtf8(ResumeSituation(s)));
-    --niveauModal_;
+    chaine_.FermerBoite();
     if (oui) {
         const auto erreur =
             AjouterSituation(QFile::encodeName(CheminSituations()).toStdString(), s);
         if (erreur && Avertir) {
-            ++niveauModal_;
+            chaine_.OuvrirBoite();
             Avertir(TitreApplication(), QStringLiteral("La situation n'a pas été enregistrée : ") +
                                             DepuisUtf8(*erreur));
-            --niveauModal_;
+            chaine_.FermerBoite();
         }
     }
-    reprendreCadres();
 }
 
 void Ciel990::ChargerSituations() {

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "render/surfaceqt.h"
+#include "ui/chainecadres.h"
 #include "ui/rafraichissement.h"
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QRectF>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -188,14 +187,15 @@ class Ciel990 : public QWidget {
     // The snapshot of the controls a frame reads.
     Controles Instantane() const;
     // True while a frame chain is scheduled (an animation runs or is held by a pause).
-    bool CadreProgramme() const { return minuterieCadre_.isActive() || cadreEnAttente_; }
-    int CadresDessines() const { return cadresDessines_; }
+    bool CadreProgramme() const { return chaine_.CadreProgramme(); }
+    int CadresDessines() const { return chaine_.CadresDessines(); }
+    const ChaineCadres& Chaine() const { return chaine_; }
 
     // --- "Pause" (mouse press on Commande13) ---
     // A left press holds the frame chain (each further left press nests a pause); a right press
     // ends every pause at once, and outside a pause only makes the caption blink.
     void Pause(Qt::MouseButton bouton);
-    bool EnPause() const { return niveauPause_ > 0; }
+    bool EnPause() const { return chaine_.NiveauPause() > 0; }
 
     // --- Situation file ---
     QString CheminSituations() const;
@@ -311,11 +311,7 @@ class Ciel990 : public QWidget {
     void connecterActions();
     void disposer();
     void appliquerSortie(const SortiePanneau& sortie);
-    void programmerCadre();
-    void cadreSuivant();
-    void finPause();
-    void reprendreCadres();
-    void finDeChaine();
+    void dessinerCadre(GenreCadre genre);
     void finDeRotation();
     void connecterCommandes();
     void champEnfonce(BoiteTexte* champ, int touche);
@@ -332,18 +328,9 @@ class Ciel990 : public QWidget {
     QHash<const QWidget*, QRectF> twips_;
     QHash<QWidget*, PoliceDessin> polices_;
 
-    QTimer minuterieCadre_;
-    QElapsedTimer horlogeCadre_;  // start of the last frame, monotonic
-    bool cadreEnAttente_ = false; // a frame held by a pause
-    bool dansRafraichissement_ = false;
-    bool rafraichissementDemande_ = false;
-    int niveauPause_ = 0;
-    int niveauModal_ = 0;             // a modal box of the program is open: frames wait
-    bool dernierCadreDu_ = false;     // a stopped animation still owes its last frame
-    bool remiseRotation_ = false;     // RotationEnCours goes back to 0 when the frames end
+    ChaineCadres chaine_;
     bool demarree_ = false;           // start-up is over
     bool focusDansProgramme_ = false; // a window of the program had the focus last
-    int cadresDessines_ = 0;
 };
 
 } // namespace kalven
