@@ -5,9 +5,11 @@
 
 #include "astro/format.h"
 #include "astro/ligneephem.h"
+#include "store/situations.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QScreen>
@@ -22,6 +24,10 @@ const QString InviteAnimation = QStringLiteral(" Entrez le pas d'animation en he
                                 QLatin1Char('\n') + QStringLiteral("(pour 1 minute, tapez : 1/60)");
 
 namespace {
+
+QString DepuisUtf8(const std::string& texte) {
+    return QString::fromUtf8(texte);
+}
 
 double ValTexte(const QString& texte) {
     return Val(texte.toStdString());
@@ -131,7 +137,7 @@ void Ciel990::connecterCommandes() {
 // Date and time.
 
 void Ciel990::Maintenant() {
-    const QDateTime maintenant = Horloge ? Horloge() : QDateTime::currentDateTime();
+    const QDateTime maintenant = dialogues_.Horloge();
     Texte1->setText(QString::number(maintenant.date().day()));
     Texte2->setText(QString::number(maintenant.date().month()));
     Texte3->setText(QString::number(maintenant.date().year()));
@@ -329,20 +335,101 @@ void Ciel990::Copier() {
 void Ciel990::Terminer() {
     chaine_.Arreter();
     close();
-    if (Quitter) Quitter();
+    dialogues_.Quitter();
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Pause".
+
+void Ciel990::Pause(Qt::MouseButton bouton) {
+    if (bouton == Qt::RightButton) {
+        if (EnPause()) {
+            Commande13->setText(QStringLiteral("Pause"));
+            chaine_.Reprendre();
+        } else {
+            // Outside a pause the caption only blinks.
+            Commande13->setText(QString());
+            QTimer::singleShot(150, this, [this] {
+                if (!EnPause()) Commande13->setText(QStringLiteral("Pause"));
+            });
+        }
+        return;
+    }
+    chaine_.Suspendre();
+    Commande13->setText(QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The situation file.
+
+QString Ciel990::CheminSituations() const {
+    return repertoire_ + QStringLiteral("/situat2");
+}
+
+void Ciel990::EnregistrerSituation() {
+    Liste4->show();
+    Liste4->clear();
+
+    const Ephemerides& e = rafraichissement_.Ephem();
+    Situation s;
+    s.Jour = e.Jour;
+    s.Mois = e.Mois;
+    s.Annee = e.Annee;
+    s.Heure = e.Heure;
+    s.Minut = e.Minut;
+    s.Grs = rafraichissement_.Grs();
+    s.Phi = rafraichissement_.Phi();
+    s.Lambda = rafraichissement_.Lambda();
+
+    // No frame is drawn while a box is open.
+    chaine_.OuvrirBoite();
+    const bool oui = dialogues_.Confirmer(TitreApplication(), DepuisUtf8(ResumeSituation(s)));
+    chaine_.FermerBoite();
+    if (oui) {
+        const auto erreur =
+            AjouterSituation(QFile::encodeName(CheminSituations()).toStdString(), s);
+        if (erreur) {
+            chaine_.OuvrirBoite();
+            dialogues_.Avertir(TitreApplication(),
+                               QStringLiteral("La situation n'a pas été enregistrée : ") +
+                                   DepuisUtf8(*erreur));
+            chaine_.FermerBoite();
+        }
+    }
+}
+
+void Ciel990::ChargerSituations() {
+    Liste5->clear();
+    Liste5->show();
+    for (const std::string& ligne :
+         ListerSituations(QFile::encodeName(CheminSituations()).toStdString()))
+        Liste5->addItem(DepuisUtf8(ligne));
+}
+
+void Ciel990::RestaurerLigneSituation(const QString& ligne) {
+    const Restauration r = RestaurerSituation(ligne.toStdString());
+    Texte1->setText(DepuisUtf8(r.Texte1));
+    Texte2->setText(DepuisUtf8(r.Texte2));
+    Texte3->setText(DepuisUtf8(r.Texte3));
+    Texte4->setText(DepuisUtf8(r.Texte4));
+    Texte5->setText(DepuisUtf8(r.Texte5));
+    // A value a bar cannot take is refused and that bar keeps its value.
+    DefinirBarre(DefilementV1, r.Zoom);
+    DefinirBarre(DefilementH1, r.Longitude);
+    DefinirBarre(DefilementV3, r.Latitude);
+    Rafraichir();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Animation.
 
 double Ciel990::demanderPas(const QString& invite, const QString& defaut, QPointF positionTwips) {
-    if (!Demander) return 0;
     const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
     const QPoint origine = ecran ? ecran->geometry().topLeft() : QPoint();
     const QPoint position = origine + QPoint(Pixels(positionTwips.x()), Pixels(positionTwips.y()));
     // No frame is drawn while the box is open.
     chaine_.OuvrirBoite();
-    const QString reponse = Demander(TitreApplication(), invite, defaut, position);
+    const QString reponse = dialogues_.Demander(TitreApplication(), invite, defaut, position);
     chaine_.FermerBoite();
     return PasSaisi(reponse);
 }

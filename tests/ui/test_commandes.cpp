@@ -29,18 +29,22 @@ class TestCommandes : public QObject {
     std::unique_ptr<QTemporaryDir> dossier_;
     std::unique_ptr<Ciel990> f_;
     int quitter_ = 0;
+    QDateTime horloge_; // the clock "Now" reads; invalid: the computer's
 
   private slots:
     void initTestCase() {
-        // The program's end is watched through Ciel990::Quitter; closing the window must not
+        // The program's end is watched through the window's Quitter; closing the window must not
         // end the tests.
         QApplication::setQuitOnLastWindowClosed(false);
     }
     void init() {
         dossier_ = essai::DossierTravail();
-        f_ = essai::FenetreDemarree(dossier_->path());
         quitter_ = 0;
-        f_->Quitter = [this] { ++quitter_; };
+        horloge_ = QDateTime();
+        kalven::Dialogues d;
+        d.Quitter = [this] { ++quitter_; };
+        d.Horloge = [this] { return horloge_.isValid() ? horloge_ : QDateTime::currentDateTime(); };
+        f_ = essai::FenetreDemarree(dossier_->path(), essai::HorlogeEssai(), std::move(d));
         f_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f_.get()));
     }
@@ -207,7 +211,7 @@ class TestCommandes : public QObject {
         QFETCH(QString, bouton);
         QFETCH(QStringList, boites);
         QFETCH(QString, date);
-        f_->Horloge = [] { return QDateTime(QDate(2024, 2, 29), QTime(7, 3, 59)); };
+        horloge_ = QDateTime(QDate(2024, 2, 29), QTime(7, 3, 59));
         f_->Etiquette5->setText(QString());
         auto* b = f_->findChild<QPushButton*>(bouton);
         QVERIFY(b);

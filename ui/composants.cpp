@@ -1,0 +1,173 @@
+#include "ui/composants.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace kalven {
+
+Etiquette::Etiquette(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setIndent(0); // a framed label's text starts at its frame, as the design has it
+    setMargin(0);
+}
+
+void Etiquette::DefinirCadre(bool cadre) {
+    setFrameStyle(cadre ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    setLineWidth(1);
+}
+
+void Etiquette::DefinirTransparente(bool transparente) {
+    setAutoFillBackground(!transparente);
+}
+
+void Etiquette::DefinirTailleAuto(bool tailleAuto) {
+    tailleAuto_ = tailleAuto;
+    AjusterTaille();
+}
+
+void Etiquette::DefinirCouleurs(QColor texte, std::optional<QColor> fond) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, texte);
+    if (fond) p.setColor(QPalette::Window, *fond);
+    setPalette(p);
+    setAutoFillBackground(fond.has_value());
+}
+
+void Etiquette::DefinirCouleurFond(QColor fond) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, fond);
+    setPalette(p);
+}
+
+void Etiquette::setText(const QString& texte) {
+    QLabel::setText(texte);
+    AjusterTaille();
+}
+
+void Etiquette::AjusterTaille() {
+    if (!tailleAuto_) return;
+    const int largeur = fontMetrics().horizontalAdvance(text()) + 2 * frameWidth() + 2;
+    resize(std::max(largeur, 1), height());
+}
+
+void Etiquette::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) appuiGauche_ = true;
+    emit appuye(e->button());
+    e->accept();
+}
+
+void Etiquette::mouseReleaseEvent(QMouseEvent* e) {
+    emit relache(e->button());
+    const bool clic =
+        e->button() == Qt::LeftButton && appuiGauche_ && rect().contains(e->position().toPoint());
+    if (e->button() == Qt::LeftButton) appuiGauche_ = false;
+    e->accept();
+    if (clic) emit clique();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Bouton::Bouton(const QString& legende, QWidget* parent) : QPushButton(legende, parent) {
+    setAutoDefault(false);
+}
+
+void Bouton::DefinirCouleurFond(QColor fond) {
+    QPalette p = palette();
+    p.setColor(QPalette::Button, fond);
+    p.setColor(QPalette::ButtonText, QColor(0, 0, 0));
+    setPalette(p);
+}
+
+void Bouton::mousePressEvent(QMouseEvent* e) {
+    emit appuye(e->button());
+    QPushButton::mousePressEvent(e);
+    e->accept(); // a right press stays on the button
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BoiteTexte::BoiteTexte(QWidget* parent) : QLineEdit(parent) {}
+
+void BoiteTexte::DefinirCouleurs(QColor texte, QColor fond) {
+    QPalette p = palette();
+    p.setColor(QPalette::Text, texte);
+    p.setColor(QPalette::Base, fond);
+    setPalette(p);
+}
+
+void BoiteTexte::DefinirCouleurTexte(QColor texte) {
+    QPalette p = palette();
+    p.setColor(QPalette::Text, texte);
+    setPalette(p);
+}
+
+void BoiteTexte::keyPressEvent(QKeyEvent* e) {
+    emit toucheEnfoncee(e->key());
+    QLineEdit::keyPressEvent(e);
+}
+
+void BoiteTexte::keyReleaseEvent(QKeyEvent* e) {
+    QLineEdit::keyReleaseEvent(e);
+    if (!e->isAutoRepeat()) emit toucheRelachee(e->key());
+}
+
+void BoiteTexte::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    emit focusRecu();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ZoneImage::ZoneImage(SurfaceQt& surface, QWidget* parent) : QWidget(parent), surface_(surface) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QPointF ZoneImage::VersPixels(double x, double y) const {
+    return {x * width() / surface_.LargeurEchelle(), y * height() / surface_.HauteurEchelle()};
+}
+
+QPointF ZoneImage::VersUnites(QPointF pixels) const {
+    const double l = std::max(width(), 1), h = std::max(height(), 1);
+    return {pixels.x() * surface_.LargeurEchelle() / l, pixels.y() * surface_.HauteurEchelle() / h};
+}
+
+void ZoneImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QImage& image = surface_.Image();
+    if (image.size() == size())
+        p.drawImage(0, 0, image);
+    else
+        p.drawImage(rect(), image);
+}
+
+void ZoneImage::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (surface_.Image().size() != size() && width() > 0 && height() > 0)
+        surface_.Redimensionner(width(), height());
+}
+
+void ZoneImage::mousePressEvent(QMouseEvent* e) {
+    const QPointF u = VersUnites(e->position());
+    emit appuiSouris(e->button(), u.x(), u.y());
+    e->accept();
+}
+
+void ZoneImage::mouseMoveEvent(QMouseEvent* e) {
+    const QPointF u = VersUnites(e->position());
+    emit mouvementSouris(u.x(), u.y());
+    e->accept();
+}
+
+void ZoneImage::keyPressEvent(QKeyEvent* e) {
+    emit toucheEnfoncee(e->key());
+    e->accept();
+}
+
+} // namespace kalven
