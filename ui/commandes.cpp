@@ -5,12 +5,15 @@
 
 #include "astro/format.h"
 #include "astro/ligneephem.h"
+#include "store/situations.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QScreen>
+#include <QTimer>
 
 #include <cmath>
 
@@ -21,6 +24,10 @@ const QString InviteAnimation = QStringLiteral(" Entrez le pas d'animation en he
                                 QLatin1Char('\n') + QStringLiteral("(pour 1 minute, tapez : 1/60)");
 
 namespace {
+
+QString DepuisUtf8(const std::string& texte) {
+    return QString::fromUtf8(texte);
+}
 
 double ValTexte(const QString& texte) {
     return Val(texte.toStdString());
@@ -130,7 +137,7 @@ void Ciel990::connecterCommandes() {
 // Date and time.
 
 void Ciel990::Maintenant() {
-    const QDateTime maintenant = (Horloge ? Horloge() : QDateTime::currentDateTimeUtc()).toUTC();
+    const QDateTime maintenant = dialogues_.Horloge().toUTC();
     Texte1->setText(QString::number(maintenant.date().day()));
     Texte2->setText(QString::number(maintenant.date().month()));
     Texte3->setText(QString::number(maintenant.date().year()));
@@ -326,24 +333,104 @@ void Ciel990::Copier() {
 }
 
 void Ciel990::Terminer() {
-    minuterieCadre_.stop();
+    chaine_.Arreter();
     close();
-    if (Quitter) Quitter();
+    dialogues_.Quitter();
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Pause".
+
+void Ciel990::Pause(Qt::MouseButton bouton) {
+    if (bouton == Qt::RightButton) {
+        if (EnPause()) {
+            Commande13->setText(QStringLiteral("Pause"));
+            chaine_.Reprendre();
+        } else {
+            // Outside a pause the caption only blinks.
+            Commande13->setText(QString());
+            QTimer::singleShot(150, this, [this] {
+                if (!EnPause()) Commande13->setText(QStringLiteral("Pause"));
+            });
+        }
+        return;
+    }
+    chaine_.Suspendre();
+    Commande13->setText(QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The situation file.
+
+QString Ciel990::CheminSituations() const {
+    return repertoire_ + QStringLiteral("/situat2");
+}
+
+void Ciel990::EnregistrerSituation() {
+    Liste4->show();
+    Liste4->clear();
+
+    const Ephemerides& e = rafraichissement_.Ephem();
+    Situation s;
+    s.Jour = e.Jour;
+    s.Mois = e.Mois;
+    s.Annee = e.Annee;
+    s.Heure = e.Heure;
+    s.Minut = e.Minut;
+    s.Grs = rafraichissement_.Grs();
+    s.Phi = rafraichissement_.Phi();
+    s.Lambda = rafraichissement_.Lambda();
+
+    // No frame is drawn while a box is open.
+    chaine_.OuvrirBoite();
+    const bool oui = dialogues_.Confirmer(TitreApplication(), DepuisUtf8(ResumeSituation(s)));
+    chaine_.FermerBoite();
+    if (oui) {
+        const auto erreur =
+            AjouterSituation(QFile::encodeName(CheminSituations()).toStdString(), s);
+        if (erreur) {
+            chaine_.OuvrirBoite();
+            dialogues_.Avertir(TitreApplication(),
+                               QStringLiteral("La situation n'a pas été enregistrée : ") +
+                                   DepuisUtf8(*erreur));
+            chaine_.FermerBoite();
+        }
+    }
+}
+
+void Ciel990::ChargerSituations() {
+    Liste5->clear();
+    Liste5->show();
+    for (const std::string& ligne :
+         ListerSituations(QFile::encodeName(CheminSituations()).toStdString()))
+        Liste5->addItem(DepuisUtf8(ligne));
+}
+
+void Ciel990::RestaurerLigneSituation(const QString& ligne) {
+    const Restauration r = RestaurerSituation(ligne.toStdString());
+    Texte1->setText(DepuisUtf8(r.Texte1));
+    Texte2->setText(DepuisUtf8(r.Texte2));
+    Texte3->setText(DepuisUtf8(r.Texte3));
+    Texte4->setText(DepuisUtf8(r.Texte4));
+    Texte5->setText(DepuisUtf8(r.Texte5));
+    // A value a bar cannot take is refused and that bar keeps its value.
+    DefinirBarre(DefilementV1, r.Zoom);
+    DefinirBarre(DefilementH1, r.Longitude);
+    DefinirBarre(DefilementV3, r.Latitude);
+    Rafraichir();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Animation.
 
 double Ciel990::demanderPas(const QString& invite, const QString& defaut, QPointF positionTwips) {
-    if (!Demander) return 0;
     const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
     const QPoint origine = ecran ? ecran->geometry().topLeft() : QPoint();
     const QPoint position = origine + QPoint(Pixels(positionTwips.x()), Pixels(positionTwips.y()));
     // No frame is drawn while the box is open.
-    ++niveauModal_;
-    const QString reponse = Demander(TitreApplication(), invite, defaut, position);
-    --niveauModal_;
-    reprendreCadres();
+    chaine_.OuvrirBoite();
+    const QString reponse = dialogues_.Demander(TitreApplication(), invite, defaut, position);
+    chaine_.FermerBoite();
     return PasSaisi(reponse);
 }
 
@@ -351,12 +438,12 @@ void Ciel990::Animation() {
     rafraichissement_.ViderTraces();
     Coche4->setChecked(true);
     Rafraichissement& r = rafraichissement_;
-    r.EtatAnimation += 1;
-    if (r.EtatAnimation == 1) {
+    r.EtatAnimation.Cliquer();
+    if (r.EtatAnimation.EnCours()) {
         r.PasAnimation = demanderPas(InviteAnimation, QString::fromLatin1(DefautAnimation),
                                      PositionInviteAnimation);
         if (r.PasAnimation == 0) {
-            r.EtatAnimation = 0;
+            r.EtatAnimation.Annuler();
             return;
         }
         r.PasRotation = 0; // only the time runs, the place stays
@@ -369,13 +456,13 @@ void Ciel990::Rotation() {
     r.RotationEnCours = 1;
     r.ViderTraces();
     Coche4->setChecked(true);
-    r.EtatAnimation += 1;
-    if (r.EtatAnimation == 1) {
+    r.EtatAnimation.Cliquer();
+    if (r.EtatAnimation.EnCours()) {
         r.PasAnimation = demanderPas(InviteRotation, QString::fromLatin1(DefautRotation),
                                      PositionInviteRotation);
         if (r.PasAnimation == 0) {
             r.RotationEnCours = 0;
-            r.EtatAnimation = 0;
+            r.EtatAnimation.Annuler();
             return;
         }
     }
@@ -390,14 +477,14 @@ void Ciel990::Auto() {
     Coche8->setChecked(false);
     r.RotationEnCours = 1;
     r.ViderTraces();
-    r.EtatAnimation += 1;
+    r.EtatAnimation.Cliquer(); // no prompt, whatever the state
     r.PasAnimation = 0.125;
     r.PasRotation = 15 * r.PasAnimation;
     // The user's pending actions run; the frames of a running animation wait for the end of
     // the command.
-    ++niveauModal_;
+    chaine_.OuvrirBoite();
     QCoreApplication::processEvents();
-    --niveauModal_;
+    chaine_.FermerBoite();
     DefinirBarre(DefilementV1, 13);
     DefinirBarre(DefilementH1, -2);
     DefinirBarre(DefilementV3, -43);
@@ -407,7 +494,6 @@ void Ciel990::Auto() {
     Coche13->setChecked(true);
     PleinEcran();
     finDeRotation();
-    reprendreCadres();
 }
 
 // The rotation and the tour mark their own frames: while the frames they started run, the
@@ -415,21 +501,15 @@ void Ciel990::Auto() {
 // still refresh, or when the last frame of the animation they started has been drawn.
 void Ciel990::finDeRotation() {
     if (rafraichissement_.AnimationEnCours())
-        remiseRotation_ = true;
+        chaine_.AuRepos([this] { rafraichissement_.RotationEnCours = 0; });
     else
         rafraichissement_.RotationEnCours = 0;
-}
-
-void Ciel990::finDeChaine() {
-    if (!remiseRotation_) return;
-    remiseRotation_ = false;
-    rafraichissement_.RotationEnCours = 0;
 }
 
 // The window is activated from outside the program: a refresh, once, unless an animation is
 // drawing its frames anyway. Coming back from one of the program's own boxes is no activation.
 void Ciel990::activation() {
-    if (!demarree_ || focusDansProgramme_ || niveauModal_ > 0 || CadreProgramme()) return;
+    if (!demarree_ || focusDansProgramme_ || chaine_.BoiteOuverte() || CadreProgramme()) return;
     Rafraichir();
 }
 

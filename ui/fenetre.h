@@ -1,40 +1,31 @@
 // The main window "ciel990": the drawing surface Image1 on the left, the control panel on the
 // right, every control under its name, laid out in twips mapped to pixels by one uniform scale.
-// The window runs the central refresh and schedules the animation frames from the event loop.
+// The window makes its controls from the design table, wires their actions, takes the
+// snapshot a frame reads and shows what the frame wrote; its frame chain schedules them.
 #pragma once
 
 #include "render/surfaceqt.h"
+#include "ui/chainecadres.h"
+#include "ui/composants.h"
+#include "ui/disposition.h"
 #include "ui/rafraichissement.h"
 
 #include <QCheckBox>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QHash>
-#include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
+#include <QPoint>
 #include <QRectF>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
-#include <optional>
 
 namespace kalven {
 
-// The publisher's web address, shown in the title and in Etiquette26.
-inline constexpr const char* AdresseEditeur = "https://kalven.example/";
 // The application's title: the window's initial caption, also the title of its message boxes.
 QString TitreApplication();
-
-// Extent of the design in twips: the panel reaches x = 12090, Image1 ends at y = 600 + 8055.
-inline constexpr double LargeurDessinTwips = 12090;
-inline constexpr double HauteurDessinTwips = 8655;
-
-// Pixels per twip that make the design fill a client area of the given size.
-double EchellePour(QSize zoneClient);
 
 // Sets a scroll bar as the program does: the value rounded to the nearest whole number, a half
 // going to the even neighbour; a value outside the bar's range (or not a number) is refused and
@@ -58,107 +49,31 @@ inline const QPointF PositionInviteAnimation(8300, 1800);
 // How long the place search shows that it found nothing, in milliseconds.
 inline constexpr int DureeMessageLieu = 1500;
 
-// A label: framed (single-line border in its text colour), transparent (the parent shows
-// through), auto-size (its width follows its text, its left edge stays), centred. It reports
-// every mouse press (so that no press falls through to the window behind it) and left clicks.
-class Etiquette : public QLabel {
-    Q_OBJECT
-  public:
-    explicit Etiquette(QWidget* parent);
-    void DefinirCadre(bool cadre);
-    void DefinirTransparente(bool transparente);
-    void DefinirTailleAuto(bool tailleAuto);
-    void DefinirCouleurs(QColor texte, std::optional<QColor> fond);
-    void DefinirCouleurFond(QColor fond);
-    // Sets the caption and, for an auto-size label, its width.
-    void setText(const QString& texte);
-    void AjusterTaille();
-
-  signals:
-    void appuye(Qt::MouseButton bouton);
-    void relache(Qt::MouseButton bouton);
-    void clique(); // left press and release over the label
-
-  protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-
-  private:
-    bool tailleAuto_ = false;
-    bool appuiGauche_ = false;
-};
-
-// A push button that reports presses of any mouse button (the "Pause" button tells the left
-// button from the right one) and keeps a right press from reaching the window behind it.
-class Bouton : public QPushButton {
-    Q_OBJECT
-  public:
-    explicit Bouton(const QString& legende, QWidget* parent);
-    void DefinirCouleurFond(QColor fond);
-
-  signals:
-    void appuye(Qt::MouseButton bouton);
-
-  protected:
-    void mousePressEvent(QMouseEvent* e) override;
-};
-
-// A single-line text box that reports its key presses and releases (Qt key codes) and the focus
-// it receives, for the field rules of the date boxes and the place search.
-class BoiteTexte : public QLineEdit {
-    Q_OBJECT
-  public:
-    explicit BoiteTexte(QWidget* parent);
-    void DefinirCouleurs(QColor texte, QColor fond);
-    void DefinirCouleurTexte(QColor texte);
-
-  signals:
-    void toucheEnfoncee(int touche);
-    void toucheRelachee(int touche);
-    void focusRecu();
-
-  protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-
-  private:
-    bool focusParClic_ = false; // the focus came with a press, which then sets the caret
-};
-
-// The picture box Image1: shows the picture of its drawing surface and reports the mouse and
-// the keys in its user units (x right, y down, the surface's scale width and height).
-class ZoneImage : public QWidget {
-    Q_OBJECT
-  public:
-    ZoneImage(SurfaceQt& surface, QWidget* parent);
-    SurfaceQt& Surface() { return surface_; }
-    // Pixel position of a point given in user units, and the reverse.
-    QPointF VersPixels(double x, double y) const;
-    QPointF VersUnites(QPointF pixels) const;
-
-  signals:
-    void appuiSouris(Qt::MouseButton bouton, double x, double y);
-    void mouvementSouris(double x, double y);
-    void toucheEnfoncee(int touche);
-
-  protected:
-    void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-  private:
-    SurfaceQt& surface_;
+// The program's boxes and what it asks of the world outside the window. A member left empty
+// takes the program's own: a yes/no question box, a warning box, an input box, the end of the
+// application and the computer's clock. Tests pass their own.
+struct Dialogues {
+    // The yes/no question before a save; true for yes.
+    std::function<bool(const QString& titre, const QString& texte)> Confirmer;
+    // The warning after a failed save.
+    std::function<void(const QString& titre, const QString& texte)> Avertir;
+    // The modal input box of the step prompts, at a point of the screen (pixels); cancelling it
+    // gives an empty answer.
+    std::function<QString(const QString& titre, const QString& invite, const QString& defaut,
+                          QPoint position)>
+        Demander;
+    // Ends the program once the window is closed.
+    std::function<void()> Quitter;
+    // The clock read by "Now".
+    std::function<QDateTime()> Horloge;
 };
 
 class Ciel990 : public QWidget {
     Q_OBJECT
   public:
     // `repertoire`: the working directory holding "USA01", "locat" and "situat2".
-    explicit Ciel990(const QString& repertoire = QStringLiteral("."), QWidget* parent = nullptr);
+    explicit Ciel990(const QString& repertoire = QStringLiteral("."), Dialogues dialogues = {},
+                     QWidget* parent = nullptr);
     ~Ciel990() override;
 
     // Start-up: shows the window maximized, lets the pending events run, fixes the layout scale
@@ -193,14 +108,15 @@ class Ciel990 : public QWidget {
     // The snapshot of the controls a frame reads.
     Controles Instantane() const;
     // True while a frame chain is scheduled (an animation runs or is held by a pause).
-    bool CadreProgramme() const { return minuterieCadre_.isActive() || cadreEnAttente_; }
-    int CadresDessines() const { return cadresDessines_; }
+    bool CadreProgramme() const { return chaine_.CadreProgramme(); }
+    int CadresDessines() const { return chaine_.CadresDessines(); }
+    const ChaineCadres& Chaine() const { return chaine_; }
 
     // --- "Pause" (mouse press on Commande13) ---
     // A left press holds the frame chain (each further left press nests a pause); a right press
     // ends every pause at once, and outside a pause only makes the caption blink.
     void Pause(Qt::MouseButton bouton);
-    bool EnPause() const { return niveauPause_ > 0; }
+    bool EnPause() const { return chaine_.NiveauPause() > 0; }
 
     // --- Situation file ---
     QString CheminSituations() const;
@@ -208,18 +124,6 @@ class Ciel990 : public QWidget {
     void ChargerSituations();    // Etiquette9 "Situations"
     // A line of Liste5: restores the boxes and the bars from it, then refreshes.
     void RestaurerLigneSituation(const QString& ligne);
-
-    // The yes/no question before a save and the warning after a failed one; tests replace them.
-    std::function<bool(const QString& titre, const QString& texte)> Confirmer;
-    std::function<void(const QString& titre, const QString& texte)> Avertir;
-    // The modal input box of the step prompts, at a point of the screen (pixels); cancelling it
-    // gives an empty answer. Tests replace it.
-    std::function<QString(const QString& titre, const QString& invite, const QString& defaut,
-                          QPoint position)>
-        Demander;
-    // Ends the program once the window is closed; the clock read by "Now". Tests replace them.
-    std::function<void()> Quitter;
-    std::function<QDateTime()> Horloge;
 
     // --- Commands ---
     void Maintenant();        // Commande1 "Now": the boxes take the clock's date and time in UT
@@ -306,21 +210,17 @@ class Ciel990 : public QWidget {
     void mouseMoveEvent(QMouseEvent* e) override;
 
   private:
-    // A font of the design: points, bold, italic; sized in pixels by the scale.
-    struct PoliceDessin {
-        double points = 8.25;
-        bool gras = false, italique = false;
-    };
-
     void creerControles();
+    QWidget* creerControle(const ElementDessin& element);
+    // The control made from the row `rang` of the design, as the member's type.
+    template <typename T> void lier(T*& controle, std::size_t rang) {
+        controle = qobject_cast<T*>(crees_[rang]);
+        Q_ASSERT(controle);
+    }
     void connecterActions();
     void disposer();
     void appliquerSortie(const SortiePanneau& sortie);
-    void programmerCadre();
-    void cadreSuivant();
-    void finPause();
-    void reprendreCadres();
-    void finDeChaine();
+    void dessinerCadre(GenreCadre genre);
     void finDeRotation();
     void connecterCommandes();
     void champEnfonce(BoiteTexte* champ, int touche);
@@ -331,24 +231,17 @@ class Ciel990 : public QWidget {
     void definirPolice(QWidget* controle, PoliceDessin p);
 
     QString repertoire_;
+    Dialogues dialogues_;
     SurfaceQt surface_;
     Rafraichissement rafraichissement_;
     double echelle_ = 1.0 / 15;
     QHash<const QWidget*, QRectF> twips_;
     QHash<QWidget*, PoliceDessin> polices_;
+    std::array<QWidget*, NombreControles> crees_{}; // one control per row of the design
 
-    QTimer minuterieCadre_;
-    QElapsedTimer horlogeCadre_;  // start of the last frame, monotonic
-    bool cadreEnAttente_ = false; // a frame held by a pause
-    bool dansRafraichissement_ = false;
-    bool rafraichissementDemande_ = false;
-    int niveauPause_ = 0;
-    int niveauModal_ = 0;             // a modal box of the program is open: frames wait
-    bool dernierCadreDu_ = false;     // a stopped animation still owes its last frame
-    bool remiseRotation_ = false;     // RotationEnCours goes back to 0 when the frames end
+    ChaineCadres chaine_;
     bool demarree_ = false;           // start-up is over
     bool focusDansProgramme_ = false; // a window of the program had the focus last
-    int cadresDessines_ = 0;
 };
 
 } // namespace kalven

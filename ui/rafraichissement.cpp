@@ -147,7 +147,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
     // Fly-over: the latitude bar moves one degree at each refresh after an animation; the
     // frames of a running animation read it back at once.
     double barreLatitude = c.DefilementV3;
-    if (EtatAnimation > 1 && c.Coche15) {
+    if (EtatAnimation.ApresCourse() && c.Coche15) {
         barreLatitude = LatitudeSurvol(barreLatitude);
         s.DefilementV3 = barreLatitude;
     }
@@ -176,10 +176,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
     if (textes.Etiquette20Visible) s.Etiquette20Visible = textes.Etiquette20Visible;
     if (textes.Etiquette21) s.Etiquette21 = textes.Etiquette21;
 
-    if (EtatAnimation > 2) {
-        EtatAnimation = 0;
-        RotationEnCours = 0;
-    }
+    if (EtatAnimation.RemettreAZero()) RotationEnCours = 0;
     const bool anime = EtatAnimation == 1;
 
     if (!anime) {

@@ -4,6 +4,7 @@
 
 #include "astro/ephemerides.h"
 #include "render/surface.h"
+#include "ui/etatanimation.h"
 
 #include <memory>
 #include <optional>
@@ -62,7 +63,7 @@ class Rafraichissement {
 
     // Animation state shared with the commands: 0 idle, 1 running, 2 stopped after a run, 3 or
     // more reset to 0 by the next frame.
-    int EtatAnimation = 0;
+    CompteurAnimation EtatAnimation;
     double PasAnimation = 0;    // hours added after each frame
     double PasRotation = 0;     // degrees added to Lambda after each frame
     int RotationEnCours = 0;    // set by the rotation and automatic tour commands

@@ -29,9 +29,11 @@ inline std::unique_ptr<QTemporaryDir> DossierTravail() {
     return dossier;
 }
 
+// `dialogues`: the boxes the test answers itself; the others are the program's own.
 inline std::unique_ptr<kalven::Ciel990> FenetreDemarree(const QString& repertoire,
-                                                        const QDateTime& horloge = HorlogeEssai()) {
-    auto fenetre = std::make_unique<kalven::Ciel990>(repertoire);
+                                                        const QDateTime& horloge = HorlogeEssai(),
+                                                        kalven::Dialogues dialogues = {}) {
+    auto fenetre = std::make_unique<kalven::Ciel990>(repertoire, std::move(dialogues));
     fenetre->Demarrer(horloge);
     return fenetre;
 }

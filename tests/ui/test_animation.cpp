@@ -50,6 +50,8 @@ class TestAnimation : public QObject {
     std::unique_ptr<Ciel990> f_;
     QList<Invite> invites_;
     QString reponse_; // the answer typed; empty: the default answer
+    // The question before a save; none: the answer is no.
+    std::function<bool(const QString&, const QString&)> confirmer_;
 
     // Stops whatever runs: two clicks bring any state to 0 or to a single last frame.
     void arreter() {
@@ -61,14 +63,19 @@ class TestAnimation : public QObject {
   private slots:
     void init() {
         dossier_ = essai::DossierTravail();
-        f_ = essai::FenetreDemarree(dossier_->path());
         invites_.clear();
         reponse_.clear();
-        f_->Demander = [this](const QString& titre, const QString& texte, const QString& defaut,
-                              QPoint position) {
+        confirmer_ = nullptr;
+        kalven::Dialogues d;
+        d.Demander = [this](const QString& titre, const QString& texte, const QString& defaut,
+                            QPoint position) {
             invites_ << Invite{titre, texte, defaut, position};
             return reponse_.isNull() ? defaut : reponse_;
         };
+        d.Confirmer = [this](const QString& titre, const QString& texte) {
+            return confirmer_ && confirmer_(titre, texte);
+        };
+        f_ = essai::FenetreDemarree(dossier_->path(), essai::HorlogeEssai(), std::move(d));
     }
     void cleanup() {
         f_.reset();
@@ -441,7 +448,7 @@ class TestAnimation : public QObject {
         Cliquer(f_->Commande3);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 3; }));
         int pendant = -1, debut = 0;
-        f_->Confirmer = [&](const QString&, const QString&) {
+        confirmer_ = [&](const QString&, const QString&) {
             debut = f_->CadresDessines();
             QTest::qWait(150);
             pendant = f_->CadresDessines() - debut;

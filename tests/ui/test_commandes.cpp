@@ -29,6 +29,7 @@ class TestCommandes : public QObject {
     std::unique_ptr<QTemporaryDir> dossier_;
     std::unique_ptr<Ciel990> f_;
     int quitter_ = 0;
+    QDateTime horloge_; // the clock "Now" reads; invalid: the computer's
 
   public:
     // These tests run 14 hours ahead of Greenwich, so that a clock read in local time where
@@ -37,15 +38,18 @@ class TestCommandes : public QObject {
 
   private slots:
     void initTestCase() {
-        // The program's end is watched through Ciel990::Quitter; closing the window must not
+        // The program's end is watched through the window's Quitter; closing the window must not
         // end the tests.
         QApplication::setQuitOnLastWindowClosed(false);
     }
     void init() {
         dossier_ = essai::DossierTravail();
-        f_ = essai::FenetreDemarree(dossier_->path());
         quitter_ = 0;
-        f_->Quitter = [this] { ++quitter_; };
+        horloge_ = QDateTime();
+        kalven::Dialogues d;
+        d.Quitter = [this] { ++quitter_; };
+        d.Horloge = [this] { return horloge_.isValid() ? horloge_ : QDateTime::currentDateTime(); };
+        f_ = essai::FenetreDemarree(dossier_->path(), essai::HorlogeEssai(), std::move(d));
         f_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f_.get()));
     }
@@ -253,7 +257,7 @@ class TestCommandes : public QObject {
         QFETCH(QString, bouton);
         QFETCH(QStringList, boites);
         QFETCH(QString, date);
-        f_->Horloge = [] { return QDateTime(QDate(2024, 2, 29), QTime(7, 3, 59), Qt::UTC); };
+        horloge_ = QDateTime(QDate(2024, 2, 29), QTime(7, 3, 59), Qt::UTC);
         f_->Etiquette5->setText(QString());
         auto* b = f_->findChild<QPushButton*>(bouton);
         QVERIFY(b);
@@ -293,7 +297,7 @@ class TestCommandes : public QObject {
         const QDateTime local(QDate(2023, 12, 5), QTime(10, 5));
         const QStringList attendu{"4", "12", "2023", "20", "5"};
         QCOMPARE(enUT(local), attendu);
-        f_->Horloge = [local] { return local; };
+        horloge_ = local;
         QTest::mouseClick(f_->Commande1, Qt::LeftButton);
         QCOMPARE(boites(*f_), attendu);
         QCOMPARE(f_->Etiquette5->text(), QStringLiteral("04 / 12 / 2023 à : 20 h 5 mn "));

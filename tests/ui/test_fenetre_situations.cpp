@@ -20,16 +20,18 @@ struct Reponses {
 };
 
 // The question box answers `reponses.reponse`; what the boxes would have shown is kept.
-void Repondre(Ciel990& f, Reponses& reponses) {
-    f.Confirmer = [&reponses](const QString& titre, const QString& texte) {
+kalven::Dialogues Repondre(Reponses& reponses) {
+    kalven::Dialogues d;
+    d.Confirmer = [&reponses](const QString& titre, const QString& texte) {
         reponses.titres << titre;
         reponses.questions << texte;
         return reponses.reponse;
     };
-    f.Avertir = [&reponses](const QString& titre, const QString& texte) {
+    d.Avertir = [&reponses](const QString& titre, const QString& texte) {
         reponses.titres << titre;
         reponses.avertissements << texte;
     };
+    return d;
 }
 
 QByteArray Contenu(const QString& chemin) {
@@ -49,9 +51,8 @@ class TestSituations : public QObject {
   private slots:
     void init() {
         dossier_ = essai::DossierTravail();
-        f_ = essai::FenetreDemarree(dossier_->path());
         reponses_ = Reponses{};
-        Repondre(*f_, reponses_);
+        f_ = essai::FenetreDemarree(dossier_->path(), essai::HorlogeEssai(), Repondre(reponses_));
     }
     void cleanup() {
         f_.reset();
@@ -266,8 +267,10 @@ class TestSituations : public QObject {
         QCOMPARE(fenetre->Liste5->count(), lignes);
     }
     void boiteDAvertissement() {
-        auto fenetre = essai::FenetreDemarree(dossier_->path() + QStringLiteral("/disparu"));
-        fenetre->Confirmer = [](const QString&, const QString&) { return true; };
+        kalven::Dialogues oui;
+        oui.Confirmer = [](const QString&, const QString&) { return true; };
+        auto fenetre = essai::FenetreDemarree(dossier_->path() + QStringLiteral("/disparu"),
+                                              essai::HorlogeEssai(), std::move(oui));
         QString titre, texte;
         QTimer::singleShot(0, this, [&] {
             auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
