@@ -147,6 +147,8 @@ class TestFenetre : public QObject {
                                  << "Rétrogr" << true;
         QTest::newRow("cadran") << "Coche9"
                                 << "Cadran Solaire" << true;
+        QTest::newRow("nuit") << "Coche16"
+                              << "Nuit" << true;
         // Hidden controls that hold state.
         QTest::newRow("lieux") << "Liste1"
                                << "" << false;
@@ -190,7 +192,7 @@ class TestFenetre : public QObject {
         QCOMPARE(f_->DefilementH1->orientation(), Qt::Horizontal);
         // Zodiac, continents and graticule on, everything else off.
         const QList<QCheckBox*> coches = f_->findChildren<QCheckBox*>();
-        QCOMPARE(coches.size(), 10);
+        QCOMPARE(coches.size(), 11);
         for (QCheckBox* c : coches) {
             const bool attendu = c == f_->Coche10 || c == f_->Coche4 || c == f_->Coche8;
             QVERIFY2(c->isChecked() == attendu, qPrintable(c->objectName()));
@@ -437,6 +439,28 @@ class TestFenetre : public QObject {
         QVERIFY(rougeVers(CentreY + 90 * std::sin((43 - 23.44) * rad)));
         // Centred on 40 N, the equator would stand elsewhere.
         QVERIFY(!rougeVers(CentreY + 90 * std::sin(40 * rad)));
+    }
+
+    // "Nuit" shades the lit hemisphere at once, in the day's own colour, and unticked leaves the
+    // picture as it was.
+    void nuit() {
+        auto jour = [](const QImage& image) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixel(x, y) == qRgb(28, 44, 80);
+            return n;
+        };
+        // A second refresh first: the labels of the first picture are in the design's font
+        // size, those of every later one in the size the zodiac band leaves.
+        f_->Rafraichir();
+        const QImage avant = essai::ImageDe(*f_);
+        QCOMPARE(jour(avant), 0);
+        QTest::mouseClick(f_->Coche16, Qt::LeftButton);
+        QVERIFY(f_->Coche16->isChecked());
+        QVERIFY(jour(essai::ImageDe(*f_)) > 1000);
+        QTest::mouseClick(f_->Coche16, Qt::LeftButton);
+        QCOMPARE(essai::ImageDe(*f_), avant);
     }
 
     // Each switch of a layer drawn at start-up removes that layer's pixels at the next refresh.
