@@ -48,7 +48,8 @@ std::uint64_t FinSurLigne(int fd, std::uint64_t limite) {
     return plancher == 0 ? 0 : limite;
 }
 
-// Writes every byte, waiting for a pipe or a terminal set non-blocking by someone else.
+} // namespace
+
 int EcrireTout(int fd, std::string_view octets) {
     const char* p = octets.data();
     std::size_t reste = octets.size();
@@ -68,8 +69,6 @@ int EcrireTout(int fd, std::string_view octets) {
     }
     return 0;
 }
-
-} // namespace
 
 std::string RaisonSysteme(int erreur) {
     switch (erreur) {

@@ -65,6 +65,10 @@ class FichierLu {
     std::unique_ptr<std::istream> flux_;
 };
 
+// Writes every byte to an open file, through interrupted calls and, on a pipe or a terminal set
+// non-blocking by someone else, by waiting until it can take more. Returns 0 or the errno.
+int EcrireTout(int fd, std::string_view octets);
+
 // Writes `octets` as the whole content of the file named. "-" is the standard output. A name
 // that exists and is not a regular file (a terminal, a pipe, /dev/stdout) is written directly,
 // never replaced. Otherwise the bytes go to a temporary file in the same folder, renamed to the

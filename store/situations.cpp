@@ -61,19 +61,7 @@ std::optional<std::string> AjouterSituation(const std::string& chemin, const Sit
         }
     }
 
-    int erreur = 0;
-    const char* p = donnees.data();
-    std::size_t reste = donnees.size();
-    while (reste > 0) {
-        const ssize_t ecrit = ::write(fd, p, reste);
-        if (ecrit < 0) {
-            if (errno == EINTR) continue;
-            erreur = errno;
-            break;
-        }
-        p += ecrit;
-        reste -= static_cast<std::size_t>(ecrit);
-    }
+    int erreur = EcrireTout(fd, donnees);
     if (erreur == 0 && ::fsync(fd) != 0) erreur = errno;
     // A save that did not go through leaves the file as it was, byte for byte.
     if (erreur != 0 && ::ftruncate(fd, tailleAvant) == 0) ::fsync(fd);
