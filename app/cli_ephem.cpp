@@ -18,16 +18,21 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 using namespace kalven;
 
@@ -282,10 +287,19 @@ void LigneTexte(std::string& sortie, const PanneauCadres& p) {
     sortie += '\n';
 }
 
+// What a table line is made from: one frame's values, taken as the frame leaves them.
+struct ValeursCadre {
+    long long numero = 0;
+    Ephemerides ephem;
+    PanneauCadres panneau;
+    double phi = 0, lambda = 0;
+};
+
 // The frames of the animation through the refresh, as the window draws them, on a surface
 // that takes no drawing and with every layer off: what a layer draws never reaches the pass
-// or the panel. Lines are written in blocks; a write that fails stops with the first frame of
-// its block named.
+// or the panel. The refresh runs here, frame after frame; the frames' values are handed in
+// blocks to other threads, which write the lines, and the blocks are written out in order. A
+// write that fails stops with the first frame of its block named.
 int TableAnimation(const EntreePasse& lue, const Animation& a, bool json) {
     Controles c;
     c.Texte1 = lue.Texte1;
@@ -303,34 +317,62 @@ int TableAnimation(const EntreePasse& lue, const Animation& a, bool json) {
     DemarrerAnimation(r, a);
     Progression progression = Progression::ErreurStandard(a.images, a.silencieux);
     PanneauCadres panneau;
-    std::string bloc;
-    constexpr std::size_t TailleBloc = 1 << 16;
-    bloc.reserve(TailleBloc + 8192);
-    long long premierDuBloc = 0;
+
+    struct Bloc {
+        long long premier = 0;
+        std::future<std::string> texte;
+    };
+    constexpr std::size_t CadresParBloc = 1024;
+    const std::size_t blocsEnCours =
+        2 * static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
+    std::deque<Bloc> blocs;
+    std::vector<ValeursCadre> cadres;
+    cadres.reserve(CadresParBloc);
     bool echec = false;
-    const auto ecrire = [&](long long suivant) {
-        if (!bloc.empty() && std::fwrite(bloc.data(), 1, bloc.size(), stdout) != bloc.size()) {
-            Erreur(QStringLiteral("impossible d'écrire l'image ") + QString::number(premierDuBloc) +
+    // Writes the oldest block out.
+    const auto ecrireBloc = [&] {
+        Bloc bloc = std::move(blocs.front());
+        blocs.pop_front();
+        const std::string texte = bloc.texte.get();
+        if (!echec && std::fwrite(texte.data(), 1, texte.size(), stdout) != texte.size()) {
+            Erreur(QStringLiteral("impossible d'écrire l'image ") + QString::number(bloc.premier) +
                    QStringLiteral(" : ") + QString::fromLocal8Bit(std::strerror(errno)));
             echec = true;
         }
-        bloc.clear();
-        premierDuBloc = suivant;
+    };
+    const auto envoyer = [&] {
+        if (cadres.empty()) return;
+        const long long premier = cadres.front().numero;
+        blocs.push_back({premier, std::async(std::launch::async, [json, lot = std::move(cadres)] {
+                             std::string texte;
+                             texte.reserve(lot.size() * (json ? 3200 : 96));
+                             for (const ValeursCadre& v : lot) {
+                                 if (json)
+                                     LigneJson(texte, v.numero, v.ephem, v.panneau, v.phi,
+                                               v.lambda);
+                                 else
+                                     LigneTexte(texte, v.panneau);
+                             }
+                             return texte;
+                         })});
+        cadres = {};
+        cadres.reserve(CadresParBloc);
+        while (!echec && blocs.size() >= blocsEnCours)
+            ecrireBloc();
     };
     JouerAnimation(r, c, surface, a.images, [&](long long k, const SortiePanneau& s, double l) {
         panneau.Appliquer(s);
-        if (json)
-            LigneJson(bloc, k, r.Ephem(), panneau, r.Phi(), l);
-        else
-            LigneTexte(bloc, panneau);
-        if (bloc.size() >= TailleBloc) ecrire(k + 1);
+        cadres.push_back({k, r.Ephem(), panneau, r.Phi(), l});
+        if (cadres.size() >= CadresParBloc) envoyer();
         progression.Avancer(k + 1);
         return !echec;
     });
-    if (!echec) ecrire(a.images);
+    envoyer();
+    while (!blocs.empty())
+        ecrireBloc();
     if (!echec && std::fflush(stdout) != 0) {
-        Erreur(QStringLiteral("impossible d'écrire l'image ") + QString::number(premierDuBloc) +
-               QStringLiteral(" : ") + QString::fromLocal8Bit(std::strerror(errno)));
+        Erreur(QStringLiteral("impossible d'écrire les dernières images : ") +
+               QString::fromLocal8Bit(std::strerror(errno)));
         echec = true;
     }
     progression.Terminer();
