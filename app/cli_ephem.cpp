@@ -322,7 +322,7 @@ int TableAnimation(const EntreePasse& lue, const Animation& a, bool json) {
         long long premier = 0;
         std::future<std::string> texte;
     };
-    constexpr std::size_t CadresParBloc = 1024;
+    constexpr std::size_t CadresParBloc = 256;
     const std::size_t blocsEnCours =
         2 * static_cast<std::size_t>(std::max(1u, std::thread::hardware_concurrency()));
     std::deque<Bloc> blocs;
