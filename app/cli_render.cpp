@@ -1,7 +1,11 @@
 // kalven-cli render: the picture of the globe after a still refresh at a situation, saved as a
-// PNG, without a display.
+// PNG, without a display; or the frames of the window's animation, one PNG each.
 #include "app/cli.h"
+#include "app/cli_animation.h"
 #include "app/cli_situation.h"
+#include "app/sortie_images.h"
+#include "app/sortie_motif.h"
+#include "app/sortie_progression.h"
 
 #include "astro/format.h"
 #include "render/surfaceqt.h"
@@ -38,7 +42,8 @@ constexpr Couche Couches[] = {
     {"principales", &Controles::Coche13}, {"plus", &Controles::Coche5},
     {"tout", &Controles::Coche6},         {"continents", &Controles::Coche4},
     {"lignes", &Controles::Coche8},       {"cadran", &Controles::Coche9},
-    {"nuit", &Controles::Coche16},
+    {"nuit", &Controles::Coche16},        {"retrogr", &Controles::Coche14},
+    {"survol", &Controles::Coche15},
 };
 
 bool LireCouches(const QString& liste, Controles& c) {
@@ -61,22 +66,46 @@ bool LireCouches(const QString& liste, Controles& c) {
     return true;
 }
 
+// Draws the frames of the animation and hands each one to the writer, which encodes and writes
+// it on its threads while the next one is drawn.
+int RendreAnimation(Rafraichissement& r, Controles& c, SurfaceQt& image, const Animation& a,
+                    const MotifSortie& motif) {
+    DemarrerAnimation(r, a);
+    EcrivainImages ecrivain(motif);
+    Progression progression = Progression::ErreurStandard(a.images, a.silencieux);
+    JouerAnimation(r, c, image, a.images, [&](long long k, const SortiePanneau&, double) {
+        if (!ecrivain.Ajouter(k, image.Image())) return false;
+        progression.Avancer(k + 1);
+        return true;
+    });
+    const std::optional<EchecEcriture> echec = ecrivain.Terminer();
+    progression.Terminer();
+    if (echec) {
+        Erreur(QStringLiteral("impossible d'écrire l'image ") + QString::number(echec->numero) +
+               QStringLiteral(" (") + echec->fichier + QStringLiteral(") : ") + echec->raison);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int commandeRender(QStringList args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "kalven-cli render : l'image du globe après un calcul à l'instant et au lieu donnés, "
-        "enregistrée en PNG. Les fichiers USA01 et locat sont lus dans le répertoire de "
-        "travail."));
+        "enregistrée en PNG ; avec --frames, les images de l'animation de la fenêtre (ou de sa "
+        "rotation), une par fichier. Les fichiers USA01 et locat sont lus dans le répertoire "
+        "de travail."));
     const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Affiche cette aide."));
     parser.addOption(aide);
     const OptionsSituation situation = AjouterOptionsSituation(parser);
     const QCommandLineOption optSortie(
         QStringLiteral("out"),
-        QStringLiteral("Fichier PNG à écrire (obligatoire) ; - écrit "
-                       "sur la sortie standard."),
+        QStringLiteral("Fichier PNG à écrire (obligatoire) ; - écrit sur la sortie standard. "
+                       "Avec --frames, le motif des noms des images, avec un champ entier "
+                       "(image-%04d.png) que remplit le numéro de l'image."),
         QStringLiteral("FICHIER.png"));
     const QCommandLineOption optZoom(
         QStringLiteral("zoom"),
@@ -89,8 +118,9 @@ int commandeRender(QStringList args) {
     const QCommandLineOption optCouches(
         QStringLiteral("layers"),
         QStringLiteral("Cases cochées, séparées par des virgules : parallaxe, zodiaque, "
-                       "principales, plus, tout, continents, lignes, cadran, nuit (défaut "
-                       "continents,lignes,zodiaque)."),
+                       "principales, plus, tout, continents, lignes, cadran, nuit, retrogr (les "
+                       "traces du Soleil, de Vénus et de Mercure d'une animation au pas de 24 h), "
+                       "survol (défaut continents,lignes,zodiaque)."),
         QStringLiteral("LISTE"), QStringLiteral("continents,lignes,zodiaque"));
     const QCommandLineOption optTaille(
         QStringLiteral("size"),
@@ -102,6 +132,7 @@ int commandeRender(QStringList args) {
                        "courant)."),
         QStringLiteral("REP"), QStringLiteral("."));
     parser.addOptions({optSortie, optZoom, optDecalage, optCouches, optTaille, optRepertoire});
+    const OptionsAnimation optionsAnimation = AjouterOptionsAnimation(parser);
 
     if (!parser.parse(args)) {
         const QStringList inconnues = parser.unknownOptionNames();
@@ -111,7 +142,9 @@ int commandeRender(QStringList args) {
     }
     if (parser.isSet(aide)) {
         QString texte = parser.helpText();
-        texte = QStringLiteral("Usage : kalven-cli render --out FICHIER.png [options]") +
+        texte = QStringLiteral("Usage : kalven-cli render --out FICHIER.png [options]\n"
+                               "        kalven-cli render --frames N [--step H] [--rotation] "
+                               "--out image-%04d.png [options]") +
                 texte.mid(texte.indexOf('\n'));
         const QByteArray octets = texte.toUtf8();
         std::fwrite(octets.constData(), 1, static_cast<size_t>(octets.size()), stdout);
@@ -127,6 +160,8 @@ int commandeRender(QStringList args) {
     }
     const std::optional<EntreePasse> lue = LireSituation(parser, situation, "render");
     if (!lue) return 2;
+    const std::optional<Animation> animation = LireAnimation(parser, optionsAnimation, "render");
+    if (!animation) return 2;
 
     Controles c;
     c.Texte1 = lue->Texte1;
@@ -177,7 +212,40 @@ int commandeRender(QStringList args) {
     // A target that cannot be a file is refused before any drawing; a write that fails later
     // exits with 1.
     const QString sortie = parser.value(optSortie);
-    if (sortie != QStringLiteral("-")) {
+    std::optional<MotifSortie> motif;
+    if (animation->demandee) {
+        QString raison;
+        motif = MotifSortie::Lire(sortie, &raison);
+        if (!motif) {
+            Erreur(raison);
+            return 2;
+        }
+        if (animation->images > 1 && !motif->AUnChamp()) {
+            Erreur(QStringLiteral("motif de sortie « ") + sortie +
+                   QStringLiteral(" » sans champ entier (image-%04d.png) pour plusieurs images"));
+            return 2;
+        }
+        if (sortie == QStringLiteral("-")) {
+            Erreur(QStringLiteral("les images d'une animation s'écrivent dans des fichiers"));
+            return 2;
+        }
+        // Every frame goes to the same folder, checked once before the first frame.
+        const QString premier = motif->Nom(0);
+        if (QFileInfo(premier).absolutePath() != QFileInfo(motif->Nom(1)).absolutePath()) {
+            Erreur(QStringLiteral("le champ entier du motif doit être dans le nom du fichier, "
+                                  "pas dans le dossier : ") +
+                   sortie);
+            return 2;
+        }
+        if (QFileInfo(premier).isDir()) {
+            Erreur(QStringLiteral("--out désigne un dossier : ") + premier);
+            return 2;
+        }
+        if (const std::optional<QString> dossier = DossierInscriptible(premier)) {
+            Erreur(QStringLiteral("--out : ") + *dossier);
+            return 2;
+        }
+    } else if (sortie != QStringLiteral("-")) {
         const QFileInfo cible(sortie);
         if (cible.isDir()) {
             Erreur(QStringLiteral("--out désigne un dossier : ") + sortie);
@@ -191,6 +259,7 @@ int commandeRender(QStringList args) {
 
     SurfaceQt image(taille, taille);
     Rafraichissement rafraichissement(QDir(repertoire).absolutePath().toStdString());
+    if (motif) return RendreAnimation(rafraichissement, c, image, *animation, *motif);
     rafraichissement.Commencer(c, image);
 
     QByteArray png;

@@ -102,7 +102,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         const Astre& a = Astres[i];
         const PositionAstre p = a.Position(eph);
         astre(a.Nom, a.RayonMarque, p.Alpha, p.Delta);
-        sortie.LignesAstres[i] = LigneEphemeride(a, eph);
+        if (!anime) sortie.LignesAstres[i] = LigneEphemeride(a, eph);
         if (i == 0) sortie.LigneSoleilCourte = LigneEphemeride(a, eph, true);
         if (i == 1) sortie.LigneLuneCourte = LigneEphemeride(a, eph, true);
     }

@@ -28,7 +28,8 @@ struct EntreeCadre {
 
 // The texts a frame produces beside its picture.
 struct SortieCadre {
-    std::array<std::string, 7> LignesAstres;        // the body lines, in table order
+    std::array<std::string, 7> LignesAstres; // the body lines, in table order (none during an
+                                             // animation: its frames leave the list empty)
     std::string LigneSoleilCourte, LigneLuneCourte; // the same with a two-space gap
     std::vector<std::string> LignesLieux;           // the place lines (none during an animation)
 };
