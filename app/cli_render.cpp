@@ -174,6 +174,7 @@ int commandeRender(QStringList args) {
     c.Texte5 = lue->Texte5;
     c.DefilementV3 = -lue->Phi;
     c.DefilementH1 = -lue->Lambda;
+    c.Coche17 = lue->Precis;
 
     const auto zoom = LireNombre(parser.value(optZoom), 80);
     if (!zoom || *zoom < 0.1) {

@@ -82,8 +82,12 @@ OptionsSituation AjouterOptionsSituation(QCommandLineParser& parser) {
         QStringLiteral("offset"),
         QStringLiteral("Heures ajoutées à l'instant, comme par l'animation (défaut 0)."),
         QStringLiteral("HEURES"), QStringLiteral("0"));
-    parser.addOptions({optDate, optHeure, optLat, optLon, optDecalage});
-    return {optDate, optHeure, optLat, optLon, optDecalage};
+    const QCommandLineOption optPrecis(
+        QStringLiteral("precis"),
+        QStringLiteral("Positions et temps sidéral du moteur précis (case « Précis ») au lieu "
+                       "des séries classiques."));
+    parser.addOptions({optDate, optHeure, optLat, optLon, optDecalage, optPrecis});
+    return {optDate, optHeure, optLat, optLon, optDecalage, optPrecis};
 }
 
 std::optional<EntreePasse> LireSituation(const QCommandLineParser& parser,
@@ -124,5 +128,6 @@ std::optional<EntreePasse> LireSituation(const QCommandLineParser& parser,
     entree.Phi = *lat;
     entree.Lambda = -*lon; // the program counts longitudes westward
     entree.DecalageHeures = *decalage;
+    entree.Precis = parser.isSet(o.precis);
     return entree;
 }

@@ -10,15 +10,15 @@
 #include <optional>
 
 struct OptionsSituation {
-    QCommandLineOption date, heure, lat, lon, decalage;
+    QCommandLineOption date, heure, lat, lon, decalage, precis;
 };
 
-// Adds --date, --time, --lat, --lon and --offset to the parser.
+// Adds --date, --time, --lat, --lon, --offset and --precis to the parser.
 OptionsSituation AjouterOptionsSituation(QCommandLineParser& parser);
 
 // The instant (as the five date boxes would hold it), the place (Phi north positive, Lambda
-// west positive) and the hours added. Date and time default to the current UTC instant. A
-// malformed value is named in one line on standard error and gives nothing.
+// west positive), the hours added and the engine. Date and time default to the current UTC instant.
+// A malformed value is named in one line on standard error and gives nothing.
 std::optional<kalven::EntreePasse> LireSituation(const QCommandLineParser& parser,
                                                  const OptionsSituation& options,
                                                  const char* commande);

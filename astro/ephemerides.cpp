@@ -2,9 +2,13 @@
 
 #include "astro/calendrier.h"
 #include "astro/lune.h"
+#include "astro/moteurprecis.h"
 #include "astro/planetes.h"
 #include "astro/soleil.h"
 #include "astro/transformations.h"
+
+#include <cmath>
+#include <optional>
 
 namespace kalven {
 
@@ -18,6 +22,39 @@ void Horizontales(ObjetCourant& objet, double Alpha, double Delta, const EntreeP
     objet.Delta = Delta;
     CoordonneesHorizontales(objet, entree.Phi, entree.Lambda, e.TempsSideral0, e.HeureDecimale,
                             e.TempsSideral, e.AngleSideral);
+}
+
+// The precise engine at the instant of the pass, when it is asked for and gives a number;
+// otherwise the classical values stand.
+std::optional<ResultatPrecis> MoteurPrecis(const EntreePasse& entree, double JourJulien) {
+    if (!entree.Precis) return std::nullopt;
+    const ResultatPrecis r = CalculPrecis(JourJulien);
+    if (!r.Valide) return std::nullopt;
+    return r;
+}
+
+// The engine's apparent sidereal time goes in as the sidereal time at 0 h that the horizontal
+// transform's rule (TempsSideral0 + 1.002737909 HeureDecimale, 24 taken off or added once)
+// turns back into it at the instant; then the Sun's apparent place.
+void SoleilPrecis(const ResultatPrecis& p, Ephemerides& e) {
+    const double ts0 = std::fmod(p.TempsSideral - 1.002737909 * e.HeureDecimale, 24.0);
+    e.TempsSideral0 = ts0 < 0 ? ts0 + 24 : ts0;
+    e.Soleil.AlphaSoleil = p.Soleil.Alpha;
+    e.Soleil.DeltaSoleil = p.Soleil.Delta;
+}
+
+// The Moon's place and distance, which its marker, its constellation, the perigee and apogee
+// words, the distance of its line and the parallax correction read. Its mean elements, motions,
+// node and phase stay those of the series, which alone define them; so does the Sun's parallax
+// the phase was computed with, replaced only now.
+void LunePrecise(const ResultatPrecis& p, Ephemerides& e) {
+    ResultatsLune& l = e.Lune;
+    l.AlphaLune = p.Lune.Alpha;
+    l.DeltaLune = p.Lune.Delta;
+    l.DistanceLuneKm = p.DistanceLuneKm;
+    l.ParallaxeLune = p.ParallaxeLune;
+    l.ParallaxeLuneSec = 3600 * p.ParallaxeLune;
+    e.Soleil.ParallaxeSoleil = p.ParallaxeSoleil;
 }
 
 } // namespace
@@ -44,6 +81,9 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
     // follow the frames, and the Moon's captions read the new date-time text.
     e.JourJulien = DateVersJourJulien(e.Jour, e.Mois, e.Annee, e.HeureDecimale);
     const DateCalendrier date = JourJulienVersDate(e.JourJulien, e.HeureDecimale);
+    const std::optional<ResultatPrecis> precis = MoteurPrecis(entree, e.JourJulien);
+    e.Precis = precis.has_value();
+    e.DeltaT = precis ? precis->DeltaT : 0;
     e.JourCalendrier = date.Jour;
     e.MoisCalendrier = date.Mois;
     e.AnneeCalendrier = date.Annee;
@@ -62,6 +102,7 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
     ResultatsSoleil& soleil = e.Soleil;
     static_cast<PositionSoleil&>(soleil) = CalculSoleil(e.T);
     e.TempsSideral0 += EquationEquinoxes(soleil.Nutation, soleil.Obliquite);
+    if (precis) SoleilPrecis(*precis, e);
 
     ObjetCourant& objet = e.Objet;
     Horizontales(objet, soleil.AlphaSoleil, soleil.DeltaSoleil, entree, e);
@@ -74,6 +115,7 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
     static_cast<PositionLune&>(lune) = CalculLune(e.T, soleil.AnomalieSoleil, soleil.LongSoleil,
                                                   soleil.Obliquite, soleil.ParallaxeSoleil);
     soleil.AnomalieSoleil = lune.AnomalieSoleil;
+    if (precis) LunePrecise(*precis, e);
 
     Horizontales(objet, lune.AlphaLune, lune.DeltaLune, entree, e);
     lune.AzimutLune = objet.Azimut;
@@ -96,8 +138,9 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
         lune.PhaseLunePrecedente = lune.PhaseLune;
     }
 
-    // The planets, one hour after the instant; their horizontal coordinates are for the
-    // instant itself. Saturn, the last, is left as the current object.
+    // The planets, one hour after the instant (the precise engine's at the instant); their
+    // horizontal coordinates are for the instant itself. Saturn, the last, is left as the
+    // current object.
     const VecteurSoleil vecteur =
         SoleilPourPlanetes(soleil.LongSoleil, soleil.RayonSoleil, soleil.MouvHoraireSoleil);
     const double jours = JoursPlanetes(e.JoursEpoque);
@@ -107,9 +150,9 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
         const PositionPlanete p =
             CalculPlanete(ElementsPlanetes[k], jours, vecteur, soleil.Obliquite);
         PositionAstre& r = *planetes[k];
-        r.Alpha = p.Alpha;
-        r.Delta = p.Delta;
-        Horizontales(objet, p.Alpha, p.Delta, entree, e);
+        r.Alpha = precis ? precis->Planetes[k].Alpha : p.Alpha;
+        r.Delta = precis ? precis->Planetes[k].Delta : p.Delta;
+        Horizontales(objet, r.Alpha, r.Delta, entree, e);
         r.Azimut = objet.Azimut;
         r.DistZen = objet.DistZenithale;
     }

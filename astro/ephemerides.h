@@ -20,6 +20,7 @@ struct EntreePasse {
     double Phi = 43;             // latitude of the place, north positive
     double Lambda = 0;           // longitude of the place, WEST positive
     bool FenetreNormale = false; // window in its normal (restored) state: Moon texts are kept
+    bool Precis = false;         // places and sidereal time from the precise engine
 };
 
 // The current object handed to the transforms.
@@ -73,6 +74,11 @@ struct Ephemerides {
     ResultatsLune Lune;
     PositionAstre Mercure, Venus, Mars, Jupiter, Saturne;
 
+    // The engine whose places these are: the precise one when it was asked for and gave a
+    // number, then with the TT − UT (seconds) it used; the classical series otherwise.
+    bool Precis = false;
+    double DeltaT = 0;
+
     // The current object as the last transform of the pass left it (Saturn's values).
     ObjetCourant Objet;
 
@@ -100,6 +106,8 @@ template <class F> void ParcourirValeurs(const Ephemerides& e, F&& f) {
     f("JourCalendrier", e.JourCalendrier);
     f("MoisCalendrier", e.MoisCalendrier);
     f("AnneeCalendrier", e.AnneeCalendrier);
+    f("Moteur", std::string(e.Precis ? "precis" : "classique"));
+    if (e.Precis) f("DeltaT", e.DeltaT);
 
     const ResultatsSoleil& s = e.Soleil;
     f("Obliquite", s.Obliquite);

@@ -44,4 +44,32 @@ void ImageAnimee(benchmark::State& state) {
 }
 BENCHMARK(ImageAnimee);
 
+// The same two with the precise engine in place of the series' places and sidereal time.
+void PasseImmobilePrecise(benchmark::State& state) {
+    kalven::EntreePasse entree = Entree();
+    entree.Precis = true;
+    kalven::Ephemerides e;
+    for (auto _ : state) {
+        kalven::TextesPasse t = kalven::CalculEphemerides(entree, e);
+        benchmark::DoNotOptimize(t);
+        benchmark::DoNotOptimize(e);
+    }
+}
+BENCHMARK(PasseImmobilePrecise);
+
+void ImageAnimeePrecise(benchmark::State& state) {
+    kalven::EntreePasse entree = Entree();
+    entree.EtatAnimation = 1;
+    entree.PasAnimation = 1;
+    entree.Precis = true;
+    kalven::Ephemerides e;
+    for (auto _ : state) {
+        kalven::TextesPasse t = kalven::CalculEphemerides(entree, e);
+        benchmark::DoNotOptimize(t);
+        benchmark::DoNotOptimize(e);
+        entree.DecalageHeures += entree.PasAnimation;
+    }
+}
+BENCHMARK(ImageAnimeePrecise);
+
 } // namespace

@@ -3,13 +3,14 @@
 
 At random whole minutes of Universal Time between 1900 and 2100, the places of the Sun, the
 Moon and the five planets from the classical engine (kalven-cli ephem --json) and from the
-precise engine (bench/places_precises) are compared with PyEphem (Debian's python3-ephem:
+precise engine (kalven-cli ephem --json --precis, the whole pass; with --seul, the engine alone
+through bench/places_precises) are compared with PyEphem (Debian's python3-ephem:
 VSOP87 for the Sun and the planets, ELP2000-82 for the Moon; apparent geocentric places, true
 equator and equinox of date, with its own ΔT). Prints, per body, the median and the largest
 angular difference in minutes of arc, and the same for the sidereal time (seconds of time) and
 the Moon's distance (km).
 
-    bench/comparer_precis.py [BUILD_DIR] [--n N] [--seed S]
+    bench/comparer_precis.py [BUILD_DIR] [--n N] [--seed S] [--seul]
 """
 
 import argparse
@@ -68,6 +69,8 @@ def main():
     p.add_argument("build", nargs="?", default="build")
     p.add_argument("--n", type=int, default=400)
     p.add_argument("--seed", type=int, default=1900)
+    p.add_argument("--seul", action="store_true",
+                   help="the precise engine alone (bench/places_precises), not the pass")
     args = p.parse_args()
 
     hasard = random.Random(args.seed)
@@ -77,9 +80,28 @@ def main():
                 for _ in range(args.n)]
     jours = [2415020.5 + (t - debut).total_seconds() / 86400 for t in instants]
 
-    sortie = subprocess.run([f"{args.build}/bench/places_precises"],
-                            input="\n".join(f"{jd:.8f}" for jd in jours), capture_output=True,
-                            text=True, check=True).stdout.split("\n")
+    def passe(t, *options):
+        return json.loads(subprocess.run(
+            [f"{args.build}/app/kalven-cli", "ephem", "--json", "--date", t.strftime("%Y-%m-%d"),
+             "--time", t.strftime("%H:%M"), "--lat", "0", "--lon", "0", *options],
+            capture_output=True, text=True, check=True).stdout)
+
+    # The precise values in the order of places_precises: JD, ΔT, sidereal time, the Moon's
+    # distance, then right ascension and declination of each body.
+    if args.seul:
+        sortie = subprocess.run([f"{args.build}/bench/places_precises"],
+                                input="\n".join(f"{jd:.8f}" for jd in jours),
+                                capture_output=True, text=True, check=True).stdout.split("\n")
+    else:
+        sortie = []
+        for t in instants:
+            q = passe(t, "--precis")
+            if q["Moteur"] != "precis":
+                sys.exit(f"précis : moteur {q['Moteur']} pour {t}")
+            valeurs = [q["JourJulien"], q["DeltaT"], q["TempsSideral"], q["DistanceLuneKm"]]
+            for nom in CORPS:
+                valeurs += [q[cle] for cle in CLES_CLASSIQUES[nom]]
+            sortie.append(" ".join(repr(v) for v in valeurs))
 
     ecarts = {moteur: {c: [] for c in CORPS + ["TempsSideral", "DistanceLune"]}
               for moteur in ("classique", "precis")}
@@ -88,10 +110,7 @@ def main():
         precis = [float(x) for x in champs[1:18]]
         if abs(float(champs[0]) - jd) > 1e-6 or "invalide" in champs:
             sys.exit(f"précis : ligne inattendue pour {jd} : {ligne}")
-        classique = json.loads(subprocess.run(
-            [f"{args.build}/app/kalven-cli", "ephem", "--json", "--date", t.strftime("%Y-%m-%d"),
-             "--time", t.strftime("%H:%M"), "--lat", "0", "--lon", "0"],
-            capture_output=True, text=True, check=True).stdout)
+        classique = passe(t)
 
         date = ephem.Date(t)
         for k, nom in enumerate(CORPS):
@@ -112,7 +131,9 @@ def main():
         ecarts["classique"]["TempsSideral"].append(abs(ecart_heures(classique["TempsSideral"], tsa)))
         ecarts["precis"]["TempsSideral"].append(abs(ecart_heures(precis[1], tsa)))
 
-    print(f"{args.n} instants, 1900-2100 UT, against PyEphem {ephem.__version__}")
+    source = "the engine alone" if args.seul else "the whole pass"
+    print(f"{args.n} instants, 1900-2100 UT, precise values from {source}, against PyEphem "
+          f"{ephem.__version__}")
     print(f"{'':14s} {'classique':>21s} {'précis':>21s}")
     print(f"{'':14s} {'médiane':>10s} {'max':>10s} {'médiane':>10s} {'max':>10s}")
     for nom, unite in [(c, "′") for c in CORPS] + [("TempsSideral", "s"), ("DistanceLune", "km")]:

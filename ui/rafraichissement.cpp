@@ -166,6 +166,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
     entree.Phi = e.Phi;
     entree.Lambda = e.Lambda;
     entree.FenetreNormale = c.FenetreNormale;
+    entree.Precis = c.Coche17;
     TextesPasse textes = CalculEphemerides(entree, e.eph);
     if (textes.Etiquette15) s.Etiquette15 = textes.Etiquette15;
     if (textes.Etiquette5) s.Etiquette5 = e.Etiquette5 = *textes.Etiquette5;

@@ -33,6 +33,7 @@ struct Controles {
     bool Coche8 = true;          // "Lignes"
     bool Coche9 = false;         // "Cadran Solaire"
     bool Coche16 = false;        // "Nuit"
+    bool Coche17 = false;        // "Précis": the precise engine in place of the series
     bool FenetreNormale = false; // window in its normal (restored) state
 };
 

@@ -196,7 +196,9 @@ TEST(Ephemerides, ParcoursDesValeursNommees) {
         }
     });
     EXPECT_EQ(nombres.size(), 72u);
-    EXPECT_EQ(textes.size(), 5u);
+    EXPECT_EQ(textes.size(), 6u);
+    EXPECT_EQ(textes["Moteur"], "classique");
+    EXPECT_EQ(nombres.count("DeltaT"), 0u); // only the precise engine has a ΔT
     EXPECT_EQ(objets, 1);
     EXPECT_EQ(nombres["JourJulien"], e.JourJulien);
     EXPECT_EQ(nombres["Obliquite"], e.Soleil.Obliquite);

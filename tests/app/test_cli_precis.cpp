@@ -1,0 +1,243 @@
+// kalven-cli with and without --precis: the classical outputs kept byte for byte, the precise
+// engine's values in the JSON, the list lines and the picture.
+#include "astro/ephemerides.h"
+#include "astro/ligneephem.h"
+#include "render/surfaceqt.h"
+#include "ui/rafraichissement.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace kalven;
+
+namespace {
+
+struct Resultat {
+    int statut = -1;
+    QByteArray sortie, erreurs;
+};
+
+Resultat Lancer(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(KALVEN_CLI), args);
+    Resultat r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.statut = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.sortie = p.readAllStandardOutput();
+    r.erreurs = p.readAllStandardError();
+    return r;
+}
+
+QJsonObject Json(const QByteArray& texte) {
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(texte, &err);
+    EXPECT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
+    return doc.object();
+}
+
+QByteArray Lire(const QString& chemin) {
+    QFile f(chemin);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << chemin.toStdString();
+    return f.readAll();
+}
+
+const QString References = QStringLiteral(KALVEN_SOURCE_DIR "/tests/app/references/");
+
+// The situations of the reference files, as the command line takes them and as the date boxes
+// then hold them.
+struct Situation {
+    const char* fichier;
+    QStringList options;
+    const char *jour, *mois, *annee, *heure, *minute;
+    double Phi, Lambda, decalage;
+};
+const Situation Situations[] = {
+    {"ephem_1987-04-10",
+     {"--date", "1987-04-10", "--time", "19:21", "--lat", "43", "--lon", "2"},
+     "10",
+     "04",
+     "1987",
+     "19",
+     "21",
+     43,
+     -2,
+     0},
+    {"ephem_2000-01-21",
+     {"--date", "2000-01-21", "--time", "4:44", "--lat", "0", "--lon", "0"},
+     "21",
+     "01",
+     "2000",
+     "4",
+     "44",
+     0,
+     0,
+     0},
+    {"ephem_2024-03-05",
+     {"--date", "2024-03-05", "--time", "7:04", "--lat", "-33.9", "--lon", "151.2", "--offset",
+      "30"},
+     "05",
+     "03",
+     "2024",
+     "7",
+     "04",
+     -33.9,
+     -151.2,
+     30},
+};
+
+// The pass the command runs, in this process.
+Ephemerides Passe(const Situation& s, bool precis) {
+    EntreePasse entree;
+    entree.Texte1 = s.jour;
+    entree.Texte2 = s.mois;
+    entree.Texte3 = s.annee;
+    entree.Texte4 = s.heure;
+    entree.Texte5 = s.minute;
+    entree.Phi = s.Phi;
+    entree.Lambda = s.Lambda;
+    entree.DecalageHeures = s.decalage;
+    entree.Precis = precis;
+    Ephemerides e;
+    CalculEphemerides(entree, e);
+    return e;
+}
+
+// The one line the classical JSON has gained since the reference files were written.
+const QByteArray LigneMoteurClassique = "    \"Moteur\": \"classique\",\n";
+
+} // namespace
+
+// Without --precis, kalven-cli ephem writes exactly what it wrote before the precise engine
+// existed. The files under tests/app/references/ are this program's own output at those three
+// situations, text and JSON, saved from the build that preceded the engine's switch; the JSON
+// has since gained one line, "Moteur": "classique", and nothing else.
+TEST(CliPrecis, SansLOptionLesSortiesSontCellesDAvant) {
+    for (const Situation& s : Situations) {
+        SCOPED_TRACE(s.fichier);
+        const Resultat texte = Lancer(QStringList{"ephem"} + s.options);
+        ASSERT_EQ(texte.statut, 0) << texte.erreurs.constData();
+        EXPECT_EQ(texte.sortie, Lire(References + s.fichier + ".txt"));
+
+        const Resultat json = Lancer(QStringList{"ephem"} + s.options + QStringList{"--json"});
+        ASSERT_EQ(json.statut, 0) << json.erreurs.constData();
+        QByteArray sansMoteur = json.sortie;
+        const qsizetype ligne = sansMoteur.indexOf(LigneMoteurClassique);
+        ASSERT_GE(ligne, 0);
+        sansMoteur.remove(ligne, LigneMoteurClassique.size());
+        EXPECT_EQ(sansMoteur.indexOf("\"Moteur\""), -1);
+        EXPECT_EQ(sansMoteur.indexOf("\"DeltaT\""), -1);
+        EXPECT_EQ(sansMoteur, Lire(References + s.fichier + ".json"));
+    }
+}
+
+// With --precis the JSON has the same names, the engine's values, "Moteur": "precis" and ΔT;
+// the list lines are written from the engine's places, and at these instants some of them
+// show it at the list's own precision.
+TEST(CliPrecis, LeJsonEtLaListeDuMoteurPrecis) {
+    for (const Situation& s : Situations) {
+        SCOPED_TRACE(s.fichier);
+        const Resultat classique = Lancer(QStringList{"ephem"} + s.options + QStringList{"--json"});
+        const Resultat precis =
+            Lancer(QStringList{"ephem"} + s.options + QStringList{"--json", "--precis"});
+        ASSERT_EQ(precis.statut, 0) << precis.erreurs.constData();
+        const QJsonObject c = Json(classique.sortie), p = Json(precis.sortie);
+
+        QStringList attendues = c.keys();
+        attendues.append("DeltaT");
+        attendues.sort();
+        EXPECT_EQ(p.keys(), attendues);
+        EXPECT_EQ(c.value("Moteur").toString(), "classique");
+        EXPECT_EQ(p.value("Moteur").toString(), "precis");
+
+        const Ephemerides e = Passe(s, true);
+        ASSERT_TRUE(e.Precis);
+        EXPECT_EQ(p.value("JourJulien").toDouble(), e.JourJulien);
+        EXPECT_EQ(p.value("DeltaT").toDouble(), e.DeltaT);
+        EXPECT_GT(e.DeltaT, 50); // 1987 to 2024: 55 to 70 s
+        EXPECT_LT(e.DeltaT, 75);
+        EXPECT_EQ(p.value("TempsSideral").toDouble(), e.TempsSideral);
+        EXPECT_EQ(p.value("AlphaSoleil").toDouble(), e.Soleil.AlphaSoleil);
+        EXPECT_EQ(p.value("DeltaLune").toDouble(), e.Lune.DeltaLune);
+        EXPECT_EQ(p.value("DistanceLuneKm").toDouble(), e.Lune.DistanceLuneKm);
+        EXPECT_EQ(p.value("AlphaSaturne").toDouble(), e.Saturne.Alpha);
+        EXPECT_EQ(p.value("DeltaMercure").toDouble(), e.Mercure.Delta);
+        EXPECT_EQ(p.value("PhaseLune").toDouble(), c.value("PhaseLune").toDouble());
+        EXPECT_NE(p.value("AlphaJupiter").toDouble(), c.value("AlphaJupiter").toDouble());
+
+        const std::array<std::string, 7> lignes = LignesListe2(e);
+        const QJsonArray liste = p.value("Liste2").toArray(),
+                         listeClassique = c.value("Liste2").toArray();
+        ASSERT_EQ(liste.size(), 7);
+        int differentes = 0;
+        for (int k = 0; k < 7; ++k) {
+            EXPECT_EQ(liste[k].toString().toStdString(), lignes[k]) << k;
+            differentes += liste[k] != listeClassique[k];
+        }
+        EXPECT_GE(differentes, 1);
+    }
+}
+
+// The picture of render --precis is the refresh's with "Précis" ticked, and it is not the
+// classical one: the bodies' markers stand where the engine puts them.
+TEST(CliPrecis, LImageSuitLaCase) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QStringList situation{
+        "--date", "2000-01-21", "--time", "4:44",  "--lat",
+        "0",      "--lon",      "0",      "--dir", QStringLiteral(KALVEN_SOURCE_DIR "/data")};
+    auto rendre = [&](const QString& nom, const QStringList& plus) {
+        const QString png = dossier.filePath(nom);
+        const Resultat r = Lancer(QStringList{"render", "--out", png} + situation + plus);
+        EXPECT_EQ(r.statut, 0) << r.erreurs.constData();
+        return QImage(png).convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage classique = rendre("classique.png", {});
+    const QImage precise = rendre("precis.png", {"--precis"});
+    ASSERT_FALSE(classique.isNull());
+    ASSERT_EQ(classique.size(), precise.size());
+    EXPECT_NE(classique, precise);
+
+    auto dansLeProcessus = [](bool coche) {
+        Rafraichissement r(KALVEN_SOURCE_DIR "/data");
+        SurfaceQt image(537, 537);
+        Controles c;
+        c.Texte1 = "21";
+        c.Texte2 = "01";
+        c.Texte3 = "2000";
+        c.Texte4 = "4";
+        c.Texte5 = "44";
+        c.DefilementV3 = 0;
+        c.DefilementH1 = 0;
+        c.Coche17 = coche;
+        r.Commencer(c, image);
+        EXPECT_EQ(r.Ephem().Precis, coche);
+        return image.Image().convertToFormat(QImage::Format_ARGB32);
+    };
+    EXPECT_EQ(precise, dansLeProcessus(true));
+    EXPECT_EQ(classique, dansLeProcessus(false));
+}
+
+// Both commands say what the option does.
+TEST(CliPrecis, LAideNommeLOption) {
+    for (const char* commande : {"ephem", "render"}) {
+        const Resultat r = Lancer({commande, "--help"});
+        ASSERT_EQ(r.statut, 0) << commande;
+        const QString aide = QString::fromUtf8(r.sortie);
+        EXPECT_TRUE(aide.contains("--precis")) << commande;
+        EXPECT_TRUE(aide.contains(QString::fromUtf8("moteur précis"))) << commande;
+    }
+}
