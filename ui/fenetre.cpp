@@ -246,6 +246,7 @@ void Ciel990::creerControles() {
     lier(Coche8, Rang("Coche8"));
     lier(Coche9, Rang("Coche9"));
     lier(Coche16, Rang("Coche16"));
+    lier(Coche17, Rang("Coche17"));
     lier(Commande19, Rang("Commande19"));
     lier(Etiquette23, Rang("Etiquette23"));
     lier(DefilementV1, Rang("DefilementV1"));
@@ -303,12 +304,12 @@ void Ciel990::creerControles() {
     // Keyboard order: the date boxes, "Now", the three bars and the picture first, then the
     // panel from top to bottom.
     const QList<QWidget*> ordre = {
-        Texte1,       Texte2,       Texte3,     Texte4,     Texte5,    Commande1,  DefilementV3,
-        DefilementH1, DefilementV1, Image1,     Texte7,     Texte6,    Texte8,     Coche12,
-        Coche10,      Coche13,      Coche14,    Coche15,    Coche5,    Coche6,     Coche4,
-        Coche8,       Coche9,       Coche16,    Commande19, Commande7, Commande3,  Commande10,
-        Commande11,   Commande15,   Commande12, Commande5,  Commande6, Commande13, Liste2,
-        Commande17,   Commande4,    Commande21, Liste5,     Liste1,    Liste4};
+        Texte1,       Texte2,       Texte3,     Texte4,     Texte5,     Commande1, DefilementV3,
+        DefilementH1, DefilementV1, Image1,     Texte7,     Texte6,     Texte8,    Coche12,
+        Coche10,      Coche13,      Coche14,    Coche15,    Coche5,     Coche6,    Coche4,
+        Coche8,       Coche9,       Coche16,    Coche17,    Commande19, Commande7, Commande3,
+        Commande10,   Commande11,   Commande15, Commande12, Commande5,  Commande6, Commande13,
+        Liste2,       Commande17,   Commande4,  Commande21, Liste5,     Liste1,    Liste4};
     for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 }
@@ -500,6 +501,7 @@ Controles Ciel990::Instantane() const {
     c.Coche8 = Coche8->isChecked();
     c.Coche9 = Coche9->isChecked();
     c.Coche16 = Coche16->isChecked();
+    c.Coche17 = Coche17->isChecked();
     c.FenetreNormale = FenetreNormale();
     return c;
 }

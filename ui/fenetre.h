@@ -173,6 +173,7 @@ class Ciel990 : public QWidget {
     QCheckBox *Coche12, *Coche10, *Coche13, *Coche14, *Coche15, *Coche5, *Coche6, *Coche4, *Coche8,
         *Coche9;
     QCheckBox* Coche16; // "Nuit": day, the twilights and night on the globe
+    QCheckBox* Coche17; // "Précis": the precise engine in place of the classical series
     // View, time and animation controls.
     Bouton* Commande19;
     Etiquette* Etiquette23;

@@ -149,6 +149,8 @@ class TestFenetre : public QObject {
                                 << "Cadran Solaire" << true;
         QTest::newRow("nuit") << "Coche16"
                               << "Nuit" << true;
+        QTest::newRow("précis") << "Coche17"
+                                << "Précis" << true;
         // Hidden controls that hold state.
         QTest::newRow("lieux") << "Liste1"
                                << "" << false;
@@ -192,7 +194,7 @@ class TestFenetre : public QObject {
         QCOMPARE(f_->DefilementH1->orientation(), Qt::Horizontal);
         // Zodiac, continents and graticule on, everything else off.
         const QList<QCheckBox*> coches = f_->findChildren<QCheckBox*>();
-        QCOMPARE(coches.size(), 11);
+        QCOMPARE(coches.size(), 12);
         for (QCheckBox* c : coches) {
             const bool attendu = c == f_->Coche10 || c == f_->Coche4 || c == f_->Coche8;
             QVERIFY2(c->isChecked() == attendu, qPrintable(c->objectName()));
@@ -495,28 +497,38 @@ class TestFenetre : public QObject {
     }
 
     // The seven lines of a still refresh are those kalven-cli prints for the same instant and
-    // place.
+    // place, with either engine.
     void listeCommeLaLigneDeCommande_data() {
         QTest::addColumn<QStringList>("boites"); // day, month, year, hour, minute
         QTest::addColumn<int>("barreLatitude");
         QTest::addColumn<int>("barreLongitude");
         QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("precis");
         QTest::newRow("départ") << QStringList{"5", "12", "2023", "0", "5"} << -43 << 0
                                 << QStringList{"--date", "2023-12-05", "--time", "0:05",
-                                               "--lat",  "43",         "--lon",  "0"};
-        QTest::newRow("sud-ouest") << QStringList{"21", "6", "1996", "14", "30"} << 33 << 70
-                                   << QStringList{"--date", "1996-06-21", "--time", "14:30",
-                                                  "--lat",  "-33",        "--lon",  "70"};
+                                               "--lat",  "43",         "--lon",  "0"}
+                                << false;
+        QTest::newRow("précis") << QStringList{"5", "12", "2023", "0", "5"} << -43 << 0
+                                << QStringList{"--date", "2023-12-05", "--time", "0:05",    "--lat",
+                                               "43",     "--lon",      "0",      "--precis"}
+                                << true;
+        QTest::newRow("sud-ouest")
+            << QStringList{"21", "6", "1996", "14", "30"} << 33 << 70
+            << QStringList{"--date", "1996-06-21", "--time", "14:30", "--lat", "-33", "--lon", "70"}
+            << false;
         QTest::newRow("nord-est") << QStringList{"1", "1", "2000", "12", "0"} << -60 << -25
                                   << QStringList{"--date", "2000-01-01", "--time", "12:0",
-                                                 "--lat",  "60",         "--lon",  "-25"};
+                                                 "--lat",  "60",         "--lon",  "-25"}
+                                  << false;
     }
     void listeCommeLaLigneDeCommande() {
         QFETCH(QStringList, boites);
         QFETCH(int, barreLatitude);
         QFETCH(int, barreLongitude);
         QFETCH(QStringList, arguments);
+        QFETCH(bool, precis);
         QVERIFY2(QFile::exists(CheminCli()), qPrintable(CheminCli()));
+        f_->Coche17->setChecked(precis);
         kalven::BoiteTexte* b[] = {f_->Texte1, f_->Texte2, f_->Texte3, f_->Texte4, f_->Texte5};
         for (int i = 0; i < 5; ++i)
             b[i]->setText(boites[i]);
