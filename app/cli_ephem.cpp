@@ -181,6 +181,15 @@ class Json {
     }
     void Fin() { s_ += premier_ ? "{}" : "}"; }
 
+    void Champ(const char* nom, double v) {
+        Cle(nom);
+        Nombre(v);
+    }
+    void Champ(const char* nom, std::string_view t) {
+        Cle(nom);
+        Texte(t);
+    }
+
     void Nombre(double v) {
         if (!std::isfinite(v)) {
             s_ += "null";
@@ -221,8 +230,7 @@ class Json {
 void LigneJson(std::string& sortie, long long numero, const Ephemerides& e, const PanneauCadres& p,
                double phi, double lambda) {
     Json j(sortie);
-    j.Cle("Image");
-    j.Nombre(static_cast<double>(numero));
+    j.Champ("Image", static_cast<double>(numero));
     ParcourirValeurs(e, [&](const char* nom, const auto& valeur) {
         using Type = std::decay_t<decltype(valeur)>;
         j.Cle(nom);
@@ -232,16 +240,11 @@ void LigneJson(std::string& sortie, long long numero, const Ephemerides& e, cons
             j.Texte(valeur);
         } else {
             Json o(sortie);
-            o.Cle("Alpha");
-            o.Nombre(valeur.Alpha);
-            o.Cle("Delta");
-            o.Nombre(valeur.Delta);
-            o.Cle("AngleHoraire");
-            o.Nombre(valeur.AngleHoraire);
-            o.Cle("DistZenithale");
-            o.Nombre(valeur.DistZenithale);
-            o.Cle("Azimut");
-            o.Nombre(valeur.Azimut);
+            o.Champ("Alpha", valeur.Alpha);
+            o.Champ("Delta", valeur.Delta);
+            o.Champ("AngleHoraire", valeur.AngleHoraire);
+            o.Champ("DistZenithale", valeur.DistZenithale);
+            o.Champ("Azimut", valeur.Azimut);
             o.Fin();
         }
     });
@@ -249,31 +252,21 @@ void LigneJson(std::string& sortie, long long numero, const Ephemerides& e, cons
     // lines in their boxes instead (Texte6, Texte8).
     j.Cle("Liste2");
     sortie += "[]";
-    j.Cle("Etiquette15");
-    j.Texte(p.Etiquette15);
-    j.Cle("Etiquette19");
-    j.Texte(p.Etiquette19);
-    j.Cle("Etiquette22");
-    j.Texte(p.Etiquette22);
+    j.Champ("Etiquette15", p.Etiquette15);
+    j.Champ("Etiquette19", p.Etiquette19);
+    j.Champ("Etiquette22", p.Etiquette22);
     j.Cle("Etiquette20");
     if (p.Etiquette20Visible)
         j.Texte(p.Etiquette20);
     else
         sortie += "null";
-    j.Cle("Etiquette21");
-    j.Texte(p.Etiquette21);
-    j.Cle("Etiquette5");
-    j.Texte(p.Etiquette5);
-    j.Cle("Texte6");
-    j.Texte(p.Texte6);
-    j.Cle("Texte7");
-    j.Texte(p.Texte7);
-    j.Cle("Texte8");
-    j.Texte(p.Texte8);
-    j.Cle("Phi");
-    j.Nombre(phi);
-    j.Cle("Lambda");
-    j.Nombre(lambda);
+    j.Champ("Etiquette21", p.Etiquette21);
+    j.Champ("Etiquette5", p.Etiquette5);
+    j.Champ("Texte6", p.Texte6);
+    j.Champ("Texte7", p.Texte7);
+    j.Champ("Texte8", p.Texte8);
+    j.Champ("Phi", phi);
+    j.Champ("Lambda", lambda);
     j.Fin();
     sortie += '\n';
 }

@@ -18,8 +18,9 @@ kalven::EntreePasse Entree() {
 }
 
 // A still refresh: the Moon's lines are written, no animated date.
-void PasseImmobile(benchmark::State& state) {
-    const kalven::EntreePasse entree = Entree();
+void PasseImmobile(benchmark::State& state, bool precis) {
+    kalven::EntreePasse entree = Entree();
+    entree.Precis = precis;
     kalven::Ephemerides e;
     for (auto _ : state) {
         kalven::TextesPasse t = kalven::CalculEphemerides(entree, e);
@@ -27,13 +28,13 @@ void PasseImmobile(benchmark::State& state) {
         benchmark::DoNotOptimize(e);
     }
 }
-BENCHMARK(PasseImmobile);
 
 // An animation frame: the date displays too, and the instant moves on at every frame.
-void ImageAnimee(benchmark::State& state) {
+void ImageAnimee(benchmark::State& state, bool precis) {
     kalven::EntreePasse entree = Entree();
     entree.EtatAnimation = 1;
     entree.PasAnimation = 1;
+    entree.Precis = precis;
     kalven::Ephemerides e;
     for (auto _ : state) {
         kalven::TextesPasse t = kalven::CalculEphemerides(entree, e);
@@ -42,34 +43,11 @@ void ImageAnimee(benchmark::State& state) {
         entree.DecalageHeures += entree.PasAnimation;
     }
 }
-BENCHMARK(ImageAnimee);
 
-// The same two with the precise engine in place of the series' places and sidereal time.
-void PasseImmobilePrecise(benchmark::State& state) {
-    kalven::EntreePasse entree = Entree();
-    entree.Precis = true;
-    kalven::Ephemerides e;
-    for (auto _ : state) {
-        kalven::TextesPasse t = kalven::CalculEphemerides(entree, e);
-        benchmark::DoNotOptimize(t);
-        benchmark::DoNotOptimize(e);
-    }
-}
-BENCHMARK(PasseImmobilePrecise);
-
-void ImageAnimeePrecise(benchmark::State& state) {
-    kalven::EntreePasse entree = Entree();
-    entree.EtatAnimation = 1;
-    entree.PasAnimation = 1;
-    entree.Precis = true;
-    kalven::Ephemerides e;
-    for (auto _ : state) {
-        kalven::TextesPasse t = kalven::CalculEphemerides(entree, e);
-        benchmark::DoNotOptimize(t);
-        benchmark::DoNotOptimize(e);
-        entree.DecalageHeures += entree.PasAnimation;
-    }
-}
-BENCHMARK(ImageAnimeePrecise);
+// Each with the series' places and sidereal time, then with the precise engine's.
+BENCHMARK_CAPTURE(PasseImmobile, classique, false);
+BENCHMARK_CAPTURE(ImageAnimee, classique, false);
+BENCHMARK_CAPTURE(PasseImmobile, precis, true);
+BENCHMARK_CAPTURE(ImageAnimee, precis, true);
 
 } // namespace
