@@ -17,16 +17,11 @@ constexpr double TempsLumiereUA = ERFA_AULT / ERFA_DAYSEC;
 constexpr double RayonTerreKm = 6378.144;
 constexpr double RayonTerreUA = 0.00004252;
 
-// Earth/Moon mass ratio (IAU 2009 system of constants): the Earth sits 1/(1 + 81.3) of the
-// way from the Earth–Moon barycentre towards the Moon's antipode.
-constexpr double RapportMassesTerreLune = 81.30056;
-
 // Two-part Julian dates keep the precision of the fraction of the day.
 constexpr double OrigineJour = ERFA_DJM0;
 
-// Numbering of the Earth–Moon barycentre in the planetary theory; the planets of the classical
-// table are then 1, 2, 4, 5 and 6.
-constexpr int BarycentreTerreLune = 3;
+// The planets of the classical table in the planetary theory's numbering (3 is the Earth–Moon
+// barycentre).
 constexpr int NumerosPlanetes[NombrePlanetes] = {1, 2, 4, 5, 6};
 
 double Norme(const double v[3]) {
@@ -36,7 +31,7 @@ double Norme(const double v[3]) {
 // What every body's apparent place needs at the instant.
 struct Observateur {
     double HelioTerre[3];   // heliocentric position of the Earth, au
-    double VitesseTerre[3]; // velocity of the Earth, in units of c
+    double VitesseTerre[3]; // barycentric velocity of the Earth, in units of c
     double DistanceSoleil;  // Sun–Earth, au
     double Bm1;             // sqrt(1 − |v|²)
     double Matrice[3][3];   // mean equator of J2000 to the true equator and equinox of date
@@ -64,9 +59,7 @@ ResultatPrecis CalculPrecis(double jourJulienUT) {
 
 // IAU 2000B nutation (77 terms, within a milliarcsecond of 2000A over 1995–2050) carries the
 // precession-nutation matrix and the equation of the equinoxes: the 1365 terms of 2000A alone
-// would take twice the whole pass. For the same reason the Earth comes from the planetary
-// theory's Earth–Moon barycentre and the Moon, not from the Earth's own long series: a few
-// arc seconds, well inside what the display shows, at a twentieth of the cost.
+// cost as much again as the whole pass, most of which is the Earth's own series.
 ResultatPrecis CalculPrecis(double jourJulienUT, double deltaT) {
     ResultatPrecis r;
     r.DeltaT = deltaT;
@@ -82,17 +75,13 @@ ResultatPrecis CalculPrecis(double jourJulienUT, double deltaT) {
         eraAnp(eraGmst00(OrigineJour, ut, OrigineJour, tt) + eraEe00(OrigineJour, tt, epsa, dpsi)) *
         ERFA_DR2D / 15;
 
-    // The Moon, geocentric, then the Earth from the barycentre they share.
-    double lune[2][3], emb[2][3];
-    eraMoon98(OrigineJour, tt, lune);
-    eraPlan94(OrigineJour, tt, BarycentreTerreLune, emb);
-    const double partLune = 1 / (1 + RapportMassesTerreLune);
-    double vitesseTerre[3];
-    for (int k = 0; k < 3; ++k) {
-        o.HelioTerre[k] = emb[0][k] - partLune * lune[0][k];
-        vitesseTerre[k] = emb[1][k] - partLune * lune[1][k];
-    }
-    eraSxp(TempsLumiereUA, vitesseTerre, o.VitesseTerre);
+    // The Earth, heliocentric and barycentric; the velocity of the aberration is the
+    // barycentric one. Outside 1900–2100 the series still hold, less closely.
+    double helio[2][3], bary[2][3];
+    eraEpv00(OrigineJour, tt, helio, bary);
+    eraCp(helio[0], o.HelioTerre);
+    const double(&vitesseTerre)[3] = helio[1];
+    eraSxp(TempsLumiereUA, bary[1], o.VitesseTerre);
     o.DistanceSoleil = Norme(o.HelioTerre);
     o.Bm1 = std::sqrt(1 - eraPm(o.VitesseTerre) * eraPm(o.VitesseTerre));
 
@@ -105,9 +94,11 @@ ResultatPrecis CalculPrecis(double jourJulienUT, double deltaT) {
         r.ParallaxeSoleil = std::asin(RayonTerreUA / o.DistanceSoleil) * ERFA_DR2D;
     }
 
-    // The Moon where its light left it; the Earth's drift during that time is what the
-    // annual aberration then takes back.
+    // The Moon, geocentric, where its light left it; the Earth's drift during that time is
+    // what the annual aberration then takes back.
     {
+        double lune[2][3];
+        eraMoon98(OrigineJour, tt, lune);
         const double distance = Norme(lune[0]);
         const double tau = distance * TempsLumiereUA;
         double geo[3];
