@@ -1,11 +1,11 @@
 // kalven-cli ephem run as a process: its JSON, its text and its refusals.
 #include "astro/ephemerides.h"
 #include "astro/ligneephem.h"
+#include "tests/commun/cli_processus.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -16,29 +16,12 @@ using namespace kalven;
 
 namespace {
 
-struct Resultat {
-    int statut = -1;
-    QByteArray sortie, erreurs;
-};
-
-Resultat Lancer(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(KALVEN_CLI), args);
-    Resultat r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.statut = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.sortie = p.readAllStandardOutput();
-    r.erreurs = p.readAllStandardError();
-    return r;
-}
+using essai::Execution;
+using essai::Lancer;
 
 QJsonObject LancerJson(const QStringList& args) {
-    const Resultat r = Lancer(args);
-    EXPECT_EQ(r.statut, 0) << r.erreurs.constData();
+    const Execution r = Lancer(args);
+    EXPECT_EQ(r.code, 0) << r.erreurs.toStdString();
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(r.sortie, &err);
     EXPECT_EQ(err.error, QJsonParseError::NoError) << err.errorString().toStdString();
@@ -106,9 +89,9 @@ TEST(KalvenCliEphem, AnneesNegativesEtDecalage) {
 
 TEST(KalvenCliEphem, TexteDuPanneau) {
     // East longitude on the command line, west longitude in the program.
-    const Resultat r = Lancer(
+    const Execution r = Lancer(
         {"ephem", "--date", "1999-03-05", "--time", "7:04", "--lat", "48.8", "--lon", "2.35"});
-    ASSERT_EQ(r.statut, 0) << r.erreurs.constData();
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
     EXPECT_TRUE(r.erreurs.isEmpty());
     const QStringList lignes = QString::fromUtf8(r.sortie).split('\n');
     ASSERT_EQ(lignes.size(), 12) << r.sortie.constData(); // 11 lines and the final newline
@@ -142,12 +125,12 @@ TEST(KalvenCliEphem, ArgumentsRefuses) {
         {{}, "usage"},
     };
     for (const Cas& c : cas) {
-        const Resultat r = Lancer(c.args);
+        const Execution r = Lancer(c.args);
         const std::string arg = c.args.join(' ').toStdString();
-        EXPECT_EQ(r.statut, 2) << arg;
+        EXPECT_EQ(r.code, 2) << arg;
         EXPECT_TRUE(r.sortie.isEmpty()) << arg;
-        EXPECT_EQ(r.erreurs.count('\n'), 1) << arg << ": " << r.erreurs.constData();
+        EXPECT_EQ(r.erreurs.count('\n'), 1) << arg << ": " << r.erreurs.toStdString();
         EXPECT_TRUE(r.erreurs.endsWith('\n')) << arg;
-        EXPECT_TRUE(r.erreurs.contains(c.nomme)) << arg << ": " << r.erreurs.constData();
+        EXPECT_TRUE(r.erreurs.contains(c.nomme)) << arg << ": " << r.erreurs.toStdString();
     }
 }

@@ -1,11 +1,12 @@
 // The animations of kalven-cli as a user runs them: the frames render writes, the table ephem
 // writes, and their refusals.
+#include "tests/commun/cli_processus.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -17,23 +18,8 @@
 
 namespace {
 
-struct Execution {
-    int code = -1;
-    QByteArray sortie;
-    QString erreurs;
-};
-
-Execution Lancer(const QStringList& arguments, const QString& fichierSortie = {}) {
-    QProcess p;
-    if (!fichierSortie.isEmpty()) p.setStandardOutputFile(fichierSortie);
-    p.start(QStringLiteral(KALVEN_CLI), arguments);
-    Execution e;
-    if (!p.waitForFinished(120000)) return e;
-    e.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.sortie = p.readAllStandardOutput();
-    e.erreurs = QString::fromUtf8(p.readAllStandardError());
-    return e;
-}
+using kalven::essai::Execution;
+using kalven::essai::Lancer;
 
 const QString Donnees = QStringLiteral(KALVEN_SOURCE_DIR "/data");
 
@@ -296,7 +282,7 @@ TEST(CliAnimation, UneEcritureQuiEchoueEnRouteNommeLimageEtGardeLesPrecedentes) 
     // A table written to a full device: named from its first frame, exit status 1.
     const Execution plein =
         Lancer({"ephem", "--json", "--frames", "3000", "--date", "2026-06-21", "--time", "10:00"},
-               QStringLiteral("/dev/full"));
+               {.fichierSortie = QStringLiteral("/dev/full")});
     EXPECT_EQ(plein.code, 1);
     EXPECT_EQ(plein.erreurs.count('\n'), 1) << plein.erreurs.toStdString();
     EXPECT_TRUE(plein.erreurs.contains("image 0 ")) << plein.erreurs.toStdString();

@@ -1,24 +1,15 @@
 // The night on the command line: `--layers nuit`.
+#include "tests/commun/cli_processus.h"
 #include "tests/render/nuit_essai.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace kalven {
 
-namespace {
-
-int LancerRender(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral(KALVEN_CLI), QStringList{"render"} + arguments);
-    if (!p.waitForFinished(60000)) return -1;
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-}
-
-} // namespace
+using essai::LancerRender;
 
 TEST(NuitCli, LaCoucheNuitSurLaLigneDeCommande) {
     QTemporaryDir dossier;
@@ -26,9 +17,9 @@ TEST(NuitCli, LaCoucheNuitSurLaLigneDeCommande) {
     const QString avec = dossier.filePath("nuit.png"), sans = dossier.filePath("sans.png");
     const QStringList base = {"--date", "2024-12-21", "--time", "12:00", "--lat",
                               "90",     "--lon",      "0",      "--dir", KALVEN_SOURCE_DIR "/data"};
-    ASSERT_EQ(LancerRender(base + QStringList{"--out", avec, "--layers", "nuit"}), 0);
-    ASSERT_EQ(LancerRender(base + QStringList{"--out", sans, "--layers", ""}), 0);
-    EXPECT_EQ(LancerRender(base + QStringList{"--out", sans, "--layers", "nuits"}), 2);
+    ASSERT_EQ(LancerRender(base + QStringList{"--out", avec, "--layers", "nuit"}).code, 0);
+    ASSERT_EQ(LancerRender(base + QStringList{"--out", sans, "--layers", ""}).code, 0);
+    EXPECT_EQ(LancerRender(base + QStringList{"--out", sans, "--layers", "nuits"}).code, 2);
     const QImage a(avec), s(sans);
     ASSERT_EQ(a.size(), s.size());
     int jour = 0;

@@ -3,6 +3,7 @@
 #include "astro/ephemerides.h"
 #include "astro/ligneephem.h"
 #include "render/surfaceqt.h"
+#include "tests/commun/cli_processus.h"
 #include "ui/rafraichissement.h"
 
 #include <QFile>
@@ -10,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -22,25 +22,8 @@ using namespace kalven;
 
 namespace {
 
-struct Resultat {
-    int statut = -1;
-    QByteArray sortie, erreurs;
-};
-
-Resultat Lancer(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(KALVEN_CLI), args);
-    Resultat r;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.statut = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.sortie = p.readAllStandardOutput();
-    r.erreurs = p.readAllStandardError();
-    return r;
-}
+using essai::Execution;
+using essai::Lancer;
 
 QJsonObject Json(const QByteArray& texte) {
     QJsonParseError err;
@@ -128,12 +111,12 @@ const QByteArray LigneMoteurClassique = "    \"Moteur\": \"classique\",\n";
 TEST(CliPrecis, SansLOptionLesSortiesSontCellesDAvant) {
     for (const Situation& s : Situations) {
         SCOPED_TRACE(s.fichier);
-        const Resultat texte = Lancer(QStringList{"ephem"} + s.options);
-        ASSERT_EQ(texte.statut, 0) << texte.erreurs.constData();
+        const Execution texte = Lancer(QStringList{"ephem"} + s.options);
+        ASSERT_EQ(texte.code, 0) << texte.erreurs.toStdString();
         EXPECT_EQ(texte.sortie, Lire(References + s.fichier + ".txt"));
 
-        const Resultat json = Lancer(QStringList{"ephem"} + s.options + QStringList{"--json"});
-        ASSERT_EQ(json.statut, 0) << json.erreurs.constData();
+        const Execution json = Lancer(QStringList{"ephem"} + s.options + QStringList{"--json"});
+        ASSERT_EQ(json.code, 0) << json.erreurs.toStdString();
         QByteArray sansMoteur = json.sortie;
         const qsizetype ligne = sansMoteur.indexOf(LigneMoteurClassique);
         ASSERT_GE(ligne, 0);
@@ -150,10 +133,11 @@ TEST(CliPrecis, SansLOptionLesSortiesSontCellesDAvant) {
 TEST(CliPrecis, LeJsonEtLaListeDuMoteurPrecis) {
     for (const Situation& s : Situations) {
         SCOPED_TRACE(s.fichier);
-        const Resultat classique = Lancer(QStringList{"ephem"} + s.options + QStringList{"--json"});
-        const Resultat precis =
+        const Execution classique =
+            Lancer(QStringList{"ephem"} + s.options + QStringList{"--json"});
+        const Execution precis =
             Lancer(QStringList{"ephem"} + s.options + QStringList{"--json", "--precis"});
-        ASSERT_EQ(precis.statut, 0) << precis.erreurs.constData();
+        ASSERT_EQ(precis.code, 0) << precis.erreurs.toStdString();
         const QJsonObject c = Json(classique.sortie), p = Json(precis.sortie);
 
         QStringList attendues = c.keys();
@@ -201,8 +185,8 @@ TEST(CliPrecis, LImageSuitLaCase) {
         "0",      "--lon",      "0",      "--dir", QStringLiteral(KALVEN_SOURCE_DIR "/data")};
     auto rendre = [&](const QString& nom, const QStringList& plus) {
         const QString png = dossier.filePath(nom);
-        const Resultat r = Lancer(QStringList{"render", "--out", png} + situation + plus);
-        EXPECT_EQ(r.statut, 0) << r.erreurs.constData();
+        const Execution r = Lancer(QStringList{"render", "--out", png} + situation + plus);
+        EXPECT_EQ(r.code, 0) << r.erreurs.toStdString();
         return QImage(png).convertToFormat(QImage::Format_ARGB32);
     };
     const QImage classique = rendre("classique.png", {});
@@ -234,8 +218,8 @@ TEST(CliPrecis, LImageSuitLaCase) {
 // Both commands say what the option does.
 TEST(CliPrecis, LAideNommeLOption) {
     for (const char* commande : {"ephem", "render"}) {
-        const Resultat r = Lancer({commande, "--help"});
-        ASSERT_EQ(r.statut, 0) << commande;
+        const Execution r = Lancer({commande, "--help"});
+        ASSERT_EQ(r.code, 0) << commande;
         const QString aide = QString::fromUtf8(r.sortie);
         EXPECT_TRUE(aide.contains("--precis")) << commande;
         EXPECT_TRUE(aide.contains(QString::fromUtf8("moteur précis"))) << commande;

@@ -1,10 +1,10 @@
 // kalven-cli render as a user runs it: the picture it saves, and its refusals.
 #include "render/enregistreur.h"
+#include "tests/commun/cli_processus.h"
 #include "ui/rafraichissement.h"
 
 #include <QDir>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,20 +16,8 @@ using namespace kalven;
 
 namespace {
 
-struct Execution {
-    int code = -1;
-    QString erreurs;
-};
-
-Execution Lancer(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral(KALVEN_CLI), QStringList{"render"} + arguments);
-    Execution e;
-    if (!p.waitForFinished(60000)) return e;
-    e.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.erreurs = QString::fromUtf8(p.readAllStandardError());
-    return e;
-}
+using essai::Execution;
+using essai::LancerRender;
 
 const QString Donnees = QStringLiteral(KALVEN_SOURCE_DIR "/data");
 
@@ -46,8 +34,9 @@ TEST(CliRender, LeDisqueDuSoleilEstRougeLaOuSonPointSubsolaireSeProjette) {
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     const QString png = dossier.filePath("soleil.png");
-    const Execution e = Lancer({"--out", png, "--date", "2026-06-21", "--time", "10:00", "--lat",
-                                "30", "--lon", "10", "--layers", "", "--size", "1074"});
+    const Execution e =
+        LancerRender({"--out", png, "--date", "2026-06-21", "--time", "10:00", "--lat", "30",
+                      "--lon", "10", "--layers", "", "--size", "1074"});
     ASSERT_EQ(e.code, 0) << e.erreurs.toStdString();
     QImage image(png);
     ASSERT_EQ(image.size(), QSize(1074, 1074));
@@ -84,7 +73,7 @@ TEST(CliRender, LaVueDeDepartMontreLesContinentsAutourDuCentre) {
     QTemporaryDir dossier;
     const QString png = dossier.filePath("depart.png");
     const Execution e =
-        Lancer({"--out", png, "--date", "2026-12-22", "--time", "12:00", "--dir", Donnees});
+        LancerRender({"--out", png, "--date", "2026-12-22", "--time", "12:00", "--dir", Donnees});
     ASSERT_EQ(e.code, 0) << e.erreurs.toStdString();
     QImage image(png);
     ASSERT_EQ(image.size(), QSize(537, 537));
@@ -118,7 +107,7 @@ TEST(CliRender, LesArgumentsRefusesSortentEnDeux) {
         {"--out", dossier.path()},
     };
     for (const QStringList& arguments : refus) {
-        const Execution e = Lancer(arguments);
+        const Execution e = LancerRender(arguments);
         EXPECT_EQ(e.code, 2) << arguments.join(' ').toStdString();
         const std::string texte = e.erreurs.trimmed().toStdString();
         EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n'), 0) << texte;
@@ -137,7 +126,7 @@ TEST(CliRender, LeZoomVaDeZeroUnAQuatreVingts) {
     } cas[] = {{"0.1", 0}, {"80", 0}, {"0.09", 2}, {"80.1", 2}};
     for (const auto& k : cas) {
         const QString png = dossier.filePath(QStringLiteral("zoom_%1.png").arg(k.zoom));
-        const Execution e = Lancer({"--out", png, "--zoom", k.zoom, "--size", "64"});
+        const Execution e = LancerRender({"--out", png, "--zoom", k.zoom, "--size", "64"});
         EXPECT_EQ(e.code, k.code) << k.zoom << " " << e.erreurs.toStdString();
         EXPECT_EQ(QFile::exists(png), k.code == 0) << k.zoom;
     }
@@ -153,7 +142,7 @@ TEST(CliRender, LeDecalageHoraireDonneLaMemeImageQueLHeureDecalee) {
         QStringList arguments{"--out", png,     "--date", "2000-01-01", "--time",
                               heure,   "--dir", Donnees,  "--size",     "256"};
         if (!decalage.isEmpty()) arguments << "--offset" << decalage;
-        const Execution e = Lancer(arguments);
+        const Execution e = LancerRender(arguments);
         EXPECT_EQ(e.code, 0) << nom.toStdString() << " " << e.erreurs.toStdString();
         QFile f(png);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();

@@ -1,9 +1,10 @@
 // kalven-cli render with files that are not what they seem: a FIFO or a link to /dev/zero in
 // place of USA01 or locat, a full device or a file-size limit for the picture, a pipe as target.
+#include "tests/commun/cli_processus.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -16,33 +17,14 @@
 
 namespace {
 
-struct Execution {
-    int code = -1;
-    QByteArray sortie;
-    QString erreurs;
-};
-
-Execution Lancer(const QStringList& arguments, std::function<void()> dansLeFils = {}) {
-    QProcess p;
-    if (dansLeFils) p.setChildProcessModifier(dansLeFils);
-    p.start(QStringLiteral(KALVEN_CLI), QStringList{"render"} + arguments);
-    Execution e;
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return e;
-    }
-    e.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    e.sortie = p.readAllStandardOutput();
-    e.erreurs = QString::fromUtf8(p.readAllStandardError());
-    return e;
-}
+using kalven::essai::Execution;
+using kalven::essai::LancerRender;
 
 const QString Donnees = QStringLiteral(KALVEN_SOURCE_DIR "/data");
 const QStringList Couches = {"--layers", "continents,plus,tout,lignes", "--size", "200"};
 
 QImage Rendre(const QString& dossier, const QString& png) {
-    const Execution e = Lancer(QStringList{"--dir", dossier, "--out", png} + Couches);
+    const Execution e = LancerRender(QStringList{"--dir", dossier, "--out", png} + Couches);
     EXPECT_EQ(e.code, 0) << e.erreurs.toStdString();
     return QImage(png);
 }
@@ -102,7 +84,8 @@ TEST(CliRenderFichiers, UneImageQuiNePeutSEcrireNeLaisseRien) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        const Execution e = Lancer({"--out", c.sortie, "--size", "300"}, c.dansLeFils);
+        const Execution e =
+            LancerRender({"--out", c.sortie, "--size", "300"}, {.dansLeFils = c.dansLeFils});
         EXPECT_EQ(e.code, 1);
         EXPECT_TRUE(UneLigne(e.erreurs)) << e.erreurs.toStdString();
         EXPECT_TRUE(e.erreurs.contains(QString::fromUtf8(c.raison))) << e.erreurs.toStdString();
@@ -117,12 +100,12 @@ TEST(CliRenderFichiers, UneImageQuiNePeutSEcrireNeLaisseRien) {
 TEST(CliRenderFichiers, LaSortieStandardRecoitLImage) {
     QTemporaryDir dossier;
     const QString png = dossier.filePath("image.png");
-    ASSERT_EQ(Lancer({"--out", png, "--size", "120"}).code, 0);
+    ASSERT_EQ(LancerRender({"--out", png, "--size", "120"}).code, 0);
     const QImage attendue(png);
     ASSERT_FALSE(attendue.isNull());
     for (const char* sortie : {"-", "/dev/stdout"}) {
         SCOPED_TRACE(sortie);
-        const Execution e = Lancer({"--out", sortie, "--size", "120"});
+        const Execution e = LancerRender({"--out", sortie, "--size", "120"});
         EXPECT_EQ(e.code, 0) << e.erreurs.toStdString();
         EXPECT_TRUE(QImage::fromData(e.sortie, "PNG") == attendue);
     }

@@ -4,6 +4,7 @@
 #include "astro/moteurprecis.h"
 #include "astro/planetes.h"
 #include "astro/soleil.h"
+#include "ecart_essai.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,7 @@
 namespace kalven {
 namespace {
 
-constexpr double DegresParRadian = 57.29577951308232;
-
-// Angular distance in arc seconds between two places given as (hours, degrees).
-double EcartSecondes(double alpha1, double delta1, double alpha2, double delta2) {
-    const double a1 = alpha1 * 15 / DegresParRadian, d1 = delta1 / DegresParRadian;
-    const double a2 = alpha2 * 15 / DegresParRadian, d2 = delta2 / DegresParRadian;
-    const double x = std::cos(d1) * std::cos(a1) - std::cos(d2) * std::cos(a2);
-    const double y = std::cos(d1) * std::sin(a1) - std::cos(d2) * std::sin(a2);
-    const double z = std::sin(d1) - std::sin(d2);
-    return 2 * std::asin(std::sqrt(x * x + y * y + z * z) / 2) * DegresParRadian * 3600;
-}
+using essai::EcartSecondes;
 
 double Heures(double h, double m, double s) {
     return h + m / 60 + s / 3600;
@@ -83,8 +74,8 @@ TEST(DeltaT, ALaDateDUnJourJulien) {
 // Worked examples of Meeus, Astronomical Algorithms, 2nd ed. (Willmann-Bell, 1998); every
 // place is apparent, geocentric, true equator and equinox of date.
 // - example 25.b, the Sun, 1992 October 13 at 0 h TD, from the full VSOP87:
-//   α = 13h13m30.749s, δ = −7°47′01.74″; tolerance 5″ (the Earth here comes from the
-//   planetary theory's Earth–Moon barycentre, good to a few arc seconds);
+//   α = 13h13m30.749s, δ = −7°47′01.74″; tolerance 1″ (the Earth's series follow VSOP87 to
+//   milliarcseconds; what is left is the nutation and aberration models against his);
 // - example 47.a, the Moon, 1992 April 12 at 0 h TD: α = 134.688470°, δ = +13.768368°,
 //   distance 368 409.7 km, parallax 0.991990°; tolerance 2″, 1 km, 0.00001°;
 // - example 33.a, Venus, 1992 December 20 at 0 h TD: α = 21h04m41.454s, δ = −18°53′16.84″;
@@ -93,7 +84,7 @@ TEST(MoteurPrecis, ExemplesResolusDeMeeus) {
     const ResultatPrecis soleil = EnTempsDynamique(2448908.5);
     EXPECT_LT(EcartSecondes(soleil.Soleil.Alpha, soleil.Soleil.Delta, Heures(13, 13, 30.749),
                             Degres(-1, 7, 47, 1.74)),
-              5);
+              1);
 
     const ResultatPrecis lune = EnTempsDynamique(2448724.5);
     EXPECT_LT(EcartSecondes(lune.Lune.Alpha, lune.Lune.Delta, 134.688470 / 15, 13.768368), 2);

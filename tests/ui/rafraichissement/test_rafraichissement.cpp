@@ -26,6 +26,17 @@ Controles Situation2000() {
 
 const std::string Donnees = std::string(KALVEN_SOURCE_DIR) + "/data";
 
+// The first frame of a fly-over with the latitude bar at `barre`, just after an animation
+// stopped.
+SortiePanneau PremierCadreDuSurvol(Rafraichissement& r, double barre) {
+    SurfaceEnregistreuse s;
+    Controles c = Situation2000();
+    c.Coche15 = true;
+    c.DefilementV3 = barre;
+    r.EtatAnimation = 2;
+    return r.Commencer(c, s);
+}
+
 // Rank of the first and last recorded call drawn in a colour, among segments and circles.
 struct Etendue {
     std::size_t premier = SIZE_MAX, dernier = 0, nombre = 0;
@@ -221,12 +232,7 @@ TEST(Rafraichissement, SurvolApresUneAnimation) {
     } cas[] = {{-43, -42}, {89, 91}, {268, -89}, {-271, 89}};
     for (const Cas& k : cas) {
         Rafraichissement r(Donnees);
-        SurfaceEnregistreuse s;
-        Controles c = Situation2000();
-        c.Coche15 = true;
-        c.DefilementV3 = k.barre;
-        r.EtatAnimation = 2;
-        const SortiePanneau p = r.Commencer(c, s);
+        const SortiePanneau p = PremierCadreDuSurvol(r, k.barre);
         ASSERT_TRUE(p.DefilementV3.has_value());
         EXPECT_EQ(*p.DefilementV3, k.attendu) << k.barre;
         // This refresh still draws with the latitude it read first.
@@ -249,12 +255,7 @@ TEST(Rafraichissement, LeSurvolEnjambeLesPoles) {
     };
     for (const Cas& k : cas) {
         Rafraichissement r(Donnees);
-        SurfaceEnregistreuse s;
-        Controles c = Situation2000();
-        c.Coche15 = true;
-        c.DefilementV3 = k.barre;
-        r.EtatAnimation = 2;
-        const SortiePanneau p = r.Commencer(c, s);
+        const SortiePanneau p = PremierCadreDuSurvol(r, k.barre);
         ASSERT_TRUE(p.DefilementV3.has_value()) << k.barre;
         EXPECT_EQ(*p.DefilementV3, k.attendu) << k.barre;
     }
