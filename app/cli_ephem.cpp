@@ -294,15 +294,7 @@ struct ValeursCadre {
 // blocks to other threads, which write the lines, and the blocks are written out in order. A
 // write that fails stops with the first frame of its block named.
 int TableAnimation(const EntreePasse& lue, const Animation& a, bool json) {
-    Controles c;
-    c.Texte1 = lue.Texte1;
-    c.Texte2 = lue.Texte2;
-    c.Texte3 = lue.Texte3;
-    c.Texte4 =
-        lue.DecalageHeures == 0 ? lue.Texte4 : NombreCourt(Val(lue.Texte4) + lue.DecalageHeures);
-    c.Texte5 = lue.Texte5;
-    c.DefilementV3 = -lue.Phi;
-    c.DefilementH1 = -lue.Lambda;
+    Controles c = ControlesDeLaSituation(lue);
     c.Coche10 = c.Coche4 = c.Coche8 = false;
 
     SurfaceMuette surface;

@@ -163,18 +163,7 @@ int commandeRender(QStringList args) {
     const std::optional<Animation> animation = LireAnimation(parser, optionsAnimation, "render");
     if (!animation) return 2;
 
-    Controles c;
-    c.Texte1 = lue->Texte1;
-    c.Texte2 = lue->Texte2;
-    c.Texte3 = lue->Texte3;
-    // The refresh starts without any animation offset: the hours added go into the hour box,
-    // which gives the same instant.
-    c.Texte4 = lue->DecalageHeures == 0 ? lue->Texte4
-                                        : NombreCourt(Val(lue->Texte4) + lue->DecalageHeures);
-    c.Texte5 = lue->Texte5;
-    c.DefilementV3 = -lue->Phi;
-    c.DefilementH1 = -lue->Lambda;
-    c.Coche17 = lue->Precis;
+    Controles c = ControlesDeLaSituation(*lue);
 
     const auto zoom = LireNombre(parser.value(optZoom), 80);
     if (!zoom || *zoom < 0.1) {

@@ -1,5 +1,7 @@
 #include "app/cli_situation.h"
 
+#include "astro/format.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -130,4 +132,19 @@ std::optional<EntreePasse> LireSituation(const QCommandLineParser& parser,
     entree.DecalageHeures = *decalage;
     entree.Precis = parser.isSet(o.precis);
     return entree;
+}
+
+kalven::Controles ControlesDeLaSituation(const EntreePasse& lue) {
+    kalven::Controles c;
+    c.Texte1 = lue.Texte1;
+    c.Texte2 = lue.Texte2;
+    c.Texte3 = lue.Texte3;
+    c.Texte4 = lue.DecalageHeures == 0
+                   ? lue.Texte4
+                   : kalven::NombreCourt(kalven::Val(lue.Texte4) + lue.DecalageHeures);
+    c.Texte5 = lue.Texte5;
+    c.DefilementV3 = -lue.Phi;
+    c.DefilementH1 = -lue.Lambda;
+    c.Coche17 = lue.Precis;
+    return c;
 }

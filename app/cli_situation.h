@@ -2,6 +2,7 @@
 #pragma once
 
 #include "astro/ephemerides.h"
+#include "ui/rafraichissement.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -28,3 +29,8 @@ void ErreurCommande(const char* commande, const QString& message);
 
 // A number finite and within `limite` of zero.
 std::optional<double> LireNombre(const QString& texte, double limite);
+
+// The window's controls at the situation read: the date boxes, the centre bars and the engine.
+// The refresh starts without any animation offset, so the hours added go into the hour box,
+// which gives the same instant. The layer switches keep their start-up values.
+kalven::Controles ControlesDeLaSituation(const kalven::EntreePasse& lue);

@@ -162,44 +162,51 @@ TEST(CliAnimation, LaLigneKDeLaTableEstLaPasseAKFoisHEtSaPhaseSuitLaPrecedente) 
     // Past the full Moon of 29 June 2026: the Moon wanes.
     const QStringList situation = {"--date", "2026-07-02", "--time", "21:30",
                                    "--lat",  "48.8",       "--lon",  "2.3"};
-    const Execution e = Lancer(
-        QStringList{"ephem", "--json", "--frames", QString::number(N), "--step", "7"} + situation);
-    ASSERT_EQ(e.code, 0) << e.erreurs.toStdString();
-    const std::vector<QJsonObject> lignes = LignesJson(e.sortie);
-    ASSERT_EQ(lignes.size(), static_cast<std::size_t>(N));
-    EXPECT_EQ(e.sortie.count('\n'), N); // one object per line
+    // With either engine: the frames take the engine the still pass takes.
+    for (const QStringList& moteur : {QStringList{}, QStringList{"--precis"}}) {
+        SCOPED_TRACE(moteur.join(' ').toStdString());
+        const Execution e =
+            Lancer(QStringList{"ephem", "--json", "--frames", QString::number(N), "--step", "7"} +
+                   situation + moteur);
+        ASSERT_EQ(e.code, 0) << e.erreurs.toStdString();
+        const std::vector<QJsonObject> lignes = LignesJson(e.sortie);
+        ASSERT_EQ(lignes.size(), static_cast<std::size_t>(N));
+        EXPECT_EQ(e.sortie.count('\n'), N); // one object per line
 
-    const char* valeurs[] = {"JourJulien",  "HeureDecimale",  "HeureLocale",   "AlphaSoleil",
-                             "DeltaSoleil", "AzimutSoleil",   "DistZenSoleil", "AlphaLune",
-                             "DeltaLune",   "DistanceLuneKm", "PhaseLune",     "AlphaMercure",
-                             "DeltaVenus",  "AzimutMars",     "AlphaJupiter",  "DistZenSaturne",
-                             "TempsSideral"};
-    const char* textes[] = {"Etiquette15", "Etiquette19", "SigneZodiaque", "PlantationSemis"};
-    int decroissantes = 0;
-    for (int k = 0; k < N; ++k) {
-        SCOPED_TRACE(k);
-        const QJsonObject& cadre = lignes[static_cast<std::size_t>(k)];
-        EXPECT_EQ(cadre.value("Image").toInt(-1), k);
-        const Execution f =
-            Lancer(QStringList{"ephem", "--json", "--offset", QString::number(H * k)} + situation);
-        ASSERT_EQ(f.code, 0) << f.erreurs.toStdString();
-        const QJsonObject fixe = QJsonDocument::fromJson(f.sortie).object();
-        for (const char* nom : valeurs) {
-            ASSERT_TRUE(cadre.value(nom).isDouble()) << nom;
-            EXPECT_NEAR(cadre.value(nom).toDouble(), fixe.value(nom).toDouble(), 1e-9) << nom;
+        const char* valeurs[] = {"JourJulien",  "HeureDecimale",  "HeureLocale",   "AlphaSoleil",
+                                 "DeltaSoleil", "AzimutSoleil",   "DistZenSoleil", "AlphaLune",
+                                 "DeltaLune",   "DistanceLuneKm", "PhaseLune",     "AlphaMercure",
+                                 "DeltaVenus",  "AzimutMars",     "AlphaJupiter",  "DistZenSaturne",
+                                 "TempsSideral"};
+        const char* textes[] = {"Moteur", "Etiquette15", "Etiquette19", "SigneZodiaque",
+                                "PlantationSemis"};
+        int decroissantes = 0;
+        for (int k = 0; k < N; ++k) {
+            SCOPED_TRACE(k);
+            const QJsonObject& cadre = lignes[static_cast<std::size_t>(k)];
+            EXPECT_EQ(cadre.value("Image").toInt(-1), k);
+            const Execution f =
+                Lancer(QStringList{"ephem", "--json", "--offset", QString::number(H * k)} +
+                       situation + moteur);
+            ASSERT_EQ(f.code, 0) << f.erreurs.toStdString();
+            const QJsonObject fixe = QJsonDocument::fromJson(f.sortie).object();
+            for (const char* nom : valeurs) {
+                ASSERT_TRUE(cadre.value(nom).isDouble()) << nom;
+                EXPECT_NEAR(cadre.value(nom).toDouble(), fixe.value(nom).toDouble(), 1e-9) << nom;
+            }
+            for (const char* nom : textes)
+                EXPECT_EQ(cadre.value(nom).toString(), fixe.value(nom).toString()) << nom;
+            EXPECT_EQ(fixe.value("SensPhase").toString(), "->");
+            if (k == 0) continue;
+            const double phase = cadre.value("PhaseLune").toDouble();
+            const double precedente =
+                lignes[static_cast<std::size_t>(k - 1)].value("PhaseLune").toDouble();
+            EXPECT_EQ(cadre.value("SensPhase").toString(), phase >= precedente ? "->" : "<-");
+            EXPECT_EQ(cadre.value("Etiquette22").toString().contains("<-"), phase < precedente);
+            if (phase < precedente) ++decroissantes;
         }
-        for (const char* nom : textes)
-            EXPECT_EQ(cadre.value(nom).toString(), fixe.value(nom).toString()) << nom;
-        EXPECT_EQ(fixe.value("SensPhase").toString(), "->");
-        if (k == 0) continue;
-        const double phase = cadre.value("PhaseLune").toDouble();
-        const double precedente =
-            lignes[static_cast<std::size_t>(k - 1)].value("PhaseLune").toDouble();
-        EXPECT_EQ(cadre.value("SensPhase").toString(), phase >= precedente ? "->" : "<-");
-        EXPECT_EQ(cadre.value("Etiquette22").toString().contains("<-"), phase < precedente);
-        if (phase < precedente) ++decroissantes;
+        EXPECT_EQ(decroissantes, N - 1);
     }
-    EXPECT_EQ(decroissantes, N - 1);
 
     // The text table: one line per frame, the Sun's line then the frame's date and time.
     const Execution t = Lancer(QStringList{"ephem", "--frames", "3", "--step", "24"} + situation);
