@@ -147,11 +147,16 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
     // In the order of the element table.
     PositionAstre* const planetes[5] = {&e.Mercure, &e.Venus, &e.Mars, &e.Jupiter, &e.Saturne};
     for (int k = 0; k < 5; ++k) {
-        const PositionPlanete p =
-            CalculPlanete(ElementsPlanetes[k], jours, vecteur, soleil.Obliquite);
         PositionAstre& r = *planetes[k];
-        r.Alpha = precis ? precis->Planetes[k].Alpha : p.Alpha;
-        r.Delta = precis ? precis->Planetes[k].Delta : p.Delta;
+        if (precis) {
+            r.Alpha = precis->Planetes[k].Alpha;
+            r.Delta = precis->Planetes[k].Delta;
+        } else {
+            const PositionPlanete p =
+                CalculPlanete(ElementsPlanetes[k], jours, vecteur, soleil.Obliquite);
+            r.Alpha = p.Alpha;
+            r.Delta = p.Delta;
+        }
         Horizontales(objet, r.Alpha, r.Delta, entree, e);
         r.Azimut = objet.Azimut;
         r.DistZen = objet.DistZenithale;
