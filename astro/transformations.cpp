@@ -15,6 +15,13 @@ double VersDemiTour(double angle) {
     return angle;
 }
 
+// The azimuth from the sine of the zenith distance, for a caller that has it already.
+double AzimutDuSinus(double Phi, double Delta, double H, double sinz) {
+    const double y = Cos(Delta) * Sin(H) / sinz;
+    const double x = (Sin(Phi) * Cos(Delta) * Cos(H) - Cos(Phi) * Sin(Delta)) / sinz;
+    return AngleDirection(y, x);
+}
+
 } // namespace
 
 double DistanceZenithale(double Phi, double Delta, double H) {
@@ -23,10 +30,7 @@ double DistanceZenithale(double Phi, double Delta, double H) {
 }
 
 double AngleAzimut(double Phi, double Delta, double H, double DistZenithale) {
-    const double sinz = Sin(DistZenithale);
-    const double y = Cos(Delta) * Sin(H) / sinz;
-    const double x = (Sin(Phi) * Cos(Delta) * Cos(H) - Cos(Phi) * Sin(Delta)) / sinz;
-    return AngleDirection(y, x);
+    return AzimutDuSinus(Phi, Delta, H, Sin(DistZenithale));
 }
 
 double TempsSideralInstant(double TempsSideral0, double HeureDecimale) {
@@ -47,8 +51,9 @@ void CoordonneesHorizontales(ObjetCourant& objet, double Phi, double Lambda, dou
     // Azimuth from the south, westward positive. At the zenith or the nadir it has no meaning
     // and is left at 0.
     double azimut = 0;
-    if (Sin(objet.DistZenithale) != 0) {
-        azimut = AngleAzimut(Phi, objet.Delta, H, objet.DistZenithale);
+    const double sinz = Sin(objet.DistZenithale);
+    if (sinz != 0) {
+        azimut = AzimutDuSinus(Phi, objet.Delta, H, sinz);
         if (azimut >= 180) azimut -= 360;
     }
     objet.Azimut = azimut;
