@@ -18,11 +18,11 @@ constexpr Couleur CouleurAstronomique{7, 11, 20};
 constexpr std::array<double, 4> Bords{HauteurJour, HauteurCivil, HauteurNautique,
                                       HauteurAstronomique};
 
-// The band of a point of the view frame from the sine of the Sun's altitude there, given the
-// sines of the band edges.
-BandeNuit BandeDeSinus(double sinHauteur, const std::array<double, 4>& sinBords) {
-    for (std::size_t i = 0; i < sinBords.size(); ++i)
-        if (sinHauteur >= sinBords[i]) return static_cast<BandeNuit>(i);
+// The band of a value against the band edges in the same measure (the altitudes, or their
+// sines), from the day down.
+BandeNuit BandeSous(double valeur, const std::array<double, 4>& bords) {
+    for (std::size_t i = 0; i < bords.size(); ++i)
+        if (valeur >= bords[i]) return static_cast<BandeNuit>(i);
     return BandeNuit::Nuit;
 }
 
@@ -63,9 +63,7 @@ double HauteurSoleil(double latitude, double lonOuest, const EntreeNuit& soleil)
 }
 
 BandeNuit BandeDeHauteur(double hauteur) {
-    for (std::size_t i = 0; i < Bords.size(); ++i)
-        if (hauteur >= Bords[i]) return static_cast<BandeNuit>(i);
-    return BandeNuit::Nuit;
+    return BandeSous(hauteur, Bords);
 }
 
 // In the frame of the view (Projection::VueDepuisGlobe) a point of the near hemisphere is
@@ -155,7 +153,7 @@ void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit&
             const int milieu = premier + (dernier - premier) / 2;
             const double x = a * milieu + b;
             const double z = std::sqrt(std::max(0.0, r2 - x * x));
-            const BandeNuit bande = BandeDeSinus(s.X * x + s.Y * y + s.Z * z, sinBords);
+            const BandeNuit bande = BandeSous(s.X * x + s.Y * y + s.Z * z, sinBords);
             if (bande != bandeCourante) {
                 remplir(premier);
                 debut = premier;
