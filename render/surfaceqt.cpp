@@ -231,7 +231,7 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
 
 void SurfaceQt::appliquerPolice() {
     QFont police(FamillePolice(nomPolice_));
-    police.setStretch(LargeurPoliceImage);
+    police.setStretch(LargeurPolice);
     // Qt turns points into pixels with a whole number of dots per inch; the exact resolution
     // of the picture is restored by scaling the size.
     const double dpiEntier = image_.logicalDpiY() > 0 ? image_.logicalDpiY() : 96;

@@ -20,12 +20,12 @@ inline constexpr double TwipsParUnite = 43.14516;
 inline constexpr double EchelleDessin = TwipsDessin / TwipsParUnite; // about 186.7 units
 inline constexpr int PixelsDessin = 537; // the design square at 96 dots per inch
 
-// The font the surface uses for a font name of the program: every name, the symbol font of the
-// zodiac signs included (the signs are drawn as their Unicode characters), maps to DejaVu Sans,
-// in the condensed width of the window's controls (nearest to the design's fonts), so that the
-// names on the globe overlap less.
+// The font the program uses for a font name of the design, on the globe and in the window: every
+// name, the symbol font of the zodiac signs included (the signs are drawn as their Unicode
+// characters), maps to DejaVu Sans, in its condensed width, which comes nearest to the design's
+// fonts: captions fit their boxes and the names on the globe overlap less.
 QString FamillePolice(std::string_view nom);
-inline constexpr int LargeurPoliceImage = QFont::SemiCondensed;
+inline constexpr int LargeurPolice = QFont::SemiCondensed;
 
 class SurfaceQt : public Surface {
   public:

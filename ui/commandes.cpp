@@ -25,10 +25,6 @@ const QString InviteAnimation = QStringLiteral(" Entrez le pas d'animation en he
 
 namespace {
 
-QString DepuisUtf8(const std::string& texte) {
-    return QString::fromUtf8(texte);
-}
-
 double ValTexte(const QString& texte) {
     return Val(texte.toStdString());
 }

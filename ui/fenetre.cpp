@@ -30,16 +30,6 @@ QColor EnQColor(Rgb c) {
     return QColor(c.r, c.g, c.b);
 }
 
-// The one family standing in for the design's fonts ("MS Sans Serif", "System", "Small Fonts",
-// "Arial", "Century Gothic", "Trebuchet MS"), in its condensed width, which comes nearest to
-// theirs: the design's captions then fit their boxes.
-const QString Famille = QStringLiteral("DejaVu Sans");
-constexpr int LargeurPolice = QFont::SemiCondensed;
-
-QString DepuisUtf8(const std::string& texte) {
-    return QString::fromUtf8(texte);
-}
-
 QRectF EnQRectF(const RectangleDessin& r) {
     return QRectF(r.gauche, r.haut, r.largeur, r.hauteur);
 }
@@ -345,7 +335,9 @@ void Ciel990::connecterActions() {
 }
 
 QFont Ciel990::police(const PoliceDessin& p) const {
-    QFont f(Famille);
+    // The globe's face for every design font ("MS Sans Serif", "System", "Small Fonts", "Arial",
+    // "Century Gothic", "Trebuchet MS"): the design's captions then fit their boxes.
+    QFont f(FamillePolice({}));
     f.setStretch(LargeurPolice);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(p.points * 20 * echelle_))));
     f.setBold(p.gras);

@@ -21,8 +21,14 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 namespace kalven {
+
+// The program's texts are UTF-8; the window's are QStrings.
+inline QString DepuisUtf8(const std::string& texte) {
+    return QString::fromUtf8(texte);
+}
 
 // The application's title: the window's initial caption, also the title of its message boxes.
 QString TitreApplication();
