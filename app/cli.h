@@ -7,3 +7,4 @@
 
 int commandeEphem(QStringList args);
 int commandeRender(QStringList args);
+int commandeEclipses(QStringList args);
