@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace kalven {
 
@@ -80,15 +81,17 @@ SoleilLune Direct(double t, bool terrestre) {
     return s;
 }
 
+} // namespace
+
 // Around one eclipse the places are interpolated between seven instants two hours apart, as the
 // canons' Besselian elements are: the engine's series are smooth to well below a metre over
 // such a span, and the search then costs seven of their evaluations instead of a hundred.
-class Interpolation {
+class InterpolationEclipse {
   public:
     static constexpr int N = 7;
     static constexpr double Pas = 2.0 / 24;
 
-    explicit Interpolation(double centre) : debut_(centre - (N - 1) / 2 * Pas) {
+    explicit InterpolationEclipse(double centre) : debut_(centre - (N - 1) / 2 * Pas) {
         for (int i = 0; i < N; ++i) {
             noeuds_[i] = Direct(debut_ + i * Pas, false);
             valide_ = valide_ && noeuds_[i].Valide;
@@ -135,6 +138,10 @@ class Interpolation {
     SoleilLune noeuds_[N];
     bool valide_ = true;
 };
+
+namespace {
+
+using Interpolation = InterpolationEclipse;
 
 // The interpolation in use by this thread's search, if any.
 thread_local const Interpolation* Courante = nullptr;
@@ -543,12 +550,30 @@ std::optional<EclipseSolaire> EclipseSolaireEnCours(double t) {
     return SolaireAutour(t);
 }
 
+SuiteOmbres::SuiteOmbres(double centre)
+    : interpolation_(std::make_unique<InterpolationEclipse>(centre)) {}
+
+SuiteOmbres::~SuiteOmbres() = default;
+SuiteOmbres::SuiteOmbres(SuiteOmbres&&) noexcept = default;
+SuiteOmbres& SuiteOmbres::operator=(SuiteOmbres&&) noexcept = default;
+
+bool SuiteOmbres::Couvre(double t) const {
+    return interpolation_->Couvre(t);
+}
+
+OmbreLune SuiteOmbres::A(double t) const {
+    const AvecInterpolation avec(*interpolation_);
+    return OmbreALInstant(t);
+}
+
 std::vector<PointTerre> LigneCentrale(const EclipseSolaire& e, double pasMinutes) {
     std::vector<PointTerre> ligne;
     if (!e.Centrale || !std::isfinite(e.DebutCentral) || !std::isfinite(e.FinCentral) ||
         !(pasMinutes > 0.05) || !(e.FinCentral > e.DebutCentral) ||
         e.FinCentral - e.DebutCentral > 0.5)
         return ligne;
+    const Interpolation interpolation(e.Maximum);
+    const AvecInterpolation avec(interpolation);
     const double pas = pasMinutes / 1440;
     const int n = static_cast<int>(std::ceil((e.FinCentral - e.DebutCentral) / pas));
     for (int i = 0; i <= n; ++i) {

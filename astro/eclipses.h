@@ -12,6 +12,7 @@
 // shadow (lunar), the Earth's shadow enlarged by 1/85 of its radius.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,24 @@ std::optional<EclipseLunaire> ProchaineEclipseLunaire(double apres);
 
 // The solar eclipse whose penumbra is on the Earth at the instant, if any.
 std::optional<EclipseSolaire> EclipseSolaireEnCours(double jourJulienUT);
+
+// The shadow at instants within six hours of a given one, from seven evaluations of the
+// engine interpolated as the search does (outside, from the engine itself): for the frames of
+// an animation through one eclipse.
+class InterpolationEclipse;
+class SuiteOmbres {
+  public:
+    explicit SuiteOmbres(double centre);
+    ~SuiteOmbres();
+    SuiteOmbres(SuiteOmbres&&) noexcept;
+    SuiteOmbres& operator=(SuiteOmbres&&) noexcept;
+
+    bool Couvre(double jourJulienUT) const;
+    OmbreLune A(double jourJulienUT) const;
+
+  private:
+    std::unique_ptr<InterpolationEclipse> interpolation_;
+};
 
 // The track of the shadow's axis on the Earth from its first to its last contact, sampled
 // every `pasMinutes` minutes (empty for an eclipse that is not central).

@@ -36,6 +36,7 @@ struct EntreeMarqueur {
     StyleDeMarque StyleMarque = StyleDeMarque::Astre;
     int SansDisque = 0;           // 1: label only
     bool RemplissagePlein = true; // the surface's fill style: solid for bodies, not for places
+    std::optional<Couleur> Teinte; // a body's fill instead of its own (the eclipsed Moon)
 };
 
 // The state of the animation that decides whether the trails grow.

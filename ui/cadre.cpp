@@ -8,6 +8,7 @@
 #include "render/graticule.h"
 #include "render/marqueur.h"
 #include "render/nuit.h"
+#include "render/ombre.h"
 #include "render/passecotes.h"
 #include "render/projection.h"
 #include "render/zodiaque.h"
@@ -25,6 +26,7 @@ struct EtatCadre {
     Marqueur marqueur;         // trails and the chain of places
     MemoireLieux memoireLieux; // the location file's memory, for one refresh
     LecteurContour contour;    // the outline file, read again only when it changes
+    SuiviEclipse eclipse;      // the solar eclipse under way and its central line
 };
 
 RenduCadre::RenduCadre(std::string repertoire)
@@ -68,11 +70,21 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     etat.marqueur.NouveauRafraichissement();
 
     const Projection projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY);
-    // The night under every line, from the geocentric Sun (before the parallax correction).
+    // The night under every line, from the geocentric Sun (before the parallax correction);
+    // near a new or full moon, the eclipses' shadows from the precise engine.
+    const double elongation = Elongation(eph.Soleil.AlphaSoleil, eph.Soleil.DeltaSoleil,
+                                         eph.Lune.AlphaLune, eph.Lune.DeltaLune);
+    std::optional<OmbreCourante> ombre;
+    if (c.Coche16 && elongation < 4) ombre = etat.eclipse.A(eph.JourJulien);
+    std::optional<Couleur> teinteLune;
+    if (c.Coche16 && elongation > 176)
+        teinteLune = CouleurLuneEclipsee(OmbreTerreALInstant(eph.JourJulien));
     if (c.Coche16)
         PasseNuit(projection, surface,
                   {eph.Soleil.DeltaSoleil,
-                   AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)});
+                   AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)},
+                  ombre ? &ombre->Ombre : nullptr);
+    if (ombre) PasseOmbre(projection, surface, *ombre);
     if (c.Coche12) CorrectionParallaxe(eph, e.Phi);
 
     if (c.Coche8) PasseGraticule(projection, surface);
@@ -94,6 +106,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         m.ClasseMarque = ClasseDeMarque::Astre;
         m.StyleMarque = StyleDeMarque::Astre;
         m.RemplissagePlein = true;
+        if (nom == "LUNE") m.Teinte = teinteLune;
         if (d.DistZenithale < 91) etat.marqueur.Dessiner(projection, surface, m, traces);
     };
 

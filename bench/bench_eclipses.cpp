@@ -1,0 +1,93 @@
+// The eclipses: the list of two centuries, and what the Moon's shadow adds to the night pass
+// and to a whole still refresh on a picture of the design size, at greatest eclipse of
+// 2027 August 2 seen from above Egypt (the penumbra over a third of the disc).
+#include "astro/calendrier.h"
+#include "astro/eclipses.h"
+#include "render/nuit.h"
+#include "render/ombre.h"
+#include "render/projection.h"
+#include "render/surfaceqt.h"
+#include "ui/rafraichissement.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace kalven;
+
+void ListeDe1900A2100(benchmark::State& state) {
+    const double du = DateVersJourJulien(1, 1, 1900, 0), au = DateVersJourJulien(1, 1, 2101, 0);
+    for (auto _ : state) {
+        const auto s = EclipsesSolaires(du, au);
+        const auto l = EclipsesLunaires(du, au);
+        benchmark::DoNotOptimize(s.data());
+        benchmark::DoNotOptimize(l.data());
+        state.counters["eclipses"] = static_cast<double>(s.size() + l.size());
+    }
+}
+BENCHMARK(ListeDe1900A2100)->Unit(benchmark::kMillisecond);
+
+// The night pass alone (0) and with the shadow (1), at greatest eclipse.
+void NuitEtOmbre(benchmark::State& state) {
+    SurfaceQt image(PixelsDessin, PixelsDessin);
+    const double jour = DateVersJourJulien(2, 8, 2027, 0);
+    const EclipseSolaire e = EclipsesSolaires(jour, jour + 1).at(0);
+    const OmbreLune ombre = OmbreALInstant(e.Maximum);
+    const Projection projection(e.Lieu.Latitude, e.Lieu.LonOuest, 1, EchelleDessin / 2 - 2,
+                                EchelleDessin / 2);
+    const EntreeNuit soleil{17.8, 150.3 - 0.0}; // the Sun near the zenith of the shadow
+    const int cas = static_cast<int>(state.range(0));
+    const bool avecOmbre = cas == 1;
+    SuiviEclipse suivi;
+    for (auto _ : state) {
+        if (cas == 2) {
+            benchmark::DoNotOptimize(suivi.A(e.Maximum));
+        } else if (cas == 3) {
+            PasseNuit(projection, image, soleil, &ombre);
+        } else if (avecOmbre) {
+            // What a frame does: the shadow at its instant, the night with it, ring and line.
+            const std::optional<OmbreCourante> c = suivi.A(e.Maximum);
+            PasseNuit(projection, image, soleil, c ? &c->Ombre : nullptr);
+            if (c) PasseOmbre(projection, image, *c);
+        } else {
+            PasseNuit(projection, image, soleil, nullptr);
+        }
+        benchmark::DoNotOptimize(image.Image().constBits());
+    }
+    (void)ombre;
+}
+BENCHMARK(NuitEtOmbre)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// A whole still refresh with the night on, at greatest eclipse (1) and a day later (0).
+void RafraichissementPendantLEclipse(benchmark::State& state) {
+    SurfaceQt image(PixelsDessin, PixelsDessin);
+    Rafraichissement r(KALVEN_SOURCE_DIR "/data");
+    Controles c;
+    c.Texte1 = state.range(0) ? "2" : "3";
+    c.Texte2 = "8";
+    c.Texte3 = "2027";
+    c.Texte4 = "10";
+    c.Texte5 = "7";
+    c.DefilementV3 = -25;
+    c.DefilementH1 = -33;
+    c.Coche4 = c.Coche8 = c.Coche16 = true;
+    for (auto _ : state) {
+        SortiePanneau s = r.Commencer(c, image);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(image.Image().constBits());
+    }
+}
+BENCHMARK(RafraichissementPendantLEclipse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
