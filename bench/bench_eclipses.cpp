@@ -3,6 +3,7 @@
 // 2027 August 2 seen from above Egypt (the penumbra over a third of the disc).
 #include "astro/calendrier.h"
 #include "astro/eclipses.h"
+#include "astro/moteurprecis.h"
 #include "render/nuit.h"
 #include "render/ombre.h"
 #include "render/projection.h"
@@ -12,6 +13,8 @@
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 namespace {
 
@@ -37,7 +40,9 @@ void NuitEtOmbre(benchmark::State& state) {
     const OmbreLune ombre = OmbreALInstant(e.Maximum);
     const Projection projection(e.Lieu.Latitude, e.Lieu.LonOuest, 1, EchelleDessin / 2 - 2,
                                 EchelleDessin / 2);
-    const EntreeNuit soleil{17.8, 150.3 - 0.0}; // the Sun near the zenith of the shadow
+    // The Sun where the precise engine puts it.
+    const ResultatPrecis r = CalculPrecis(e.Maximum);
+    const EntreeNuit soleil{r.Soleil.Delta, std::fmod((r.TempsSideral - r.Soleil.Alpha) * 15 + 360, 360)};
     const int cas = static_cast<int>(state.range(0));
     const bool avecOmbre = cas == 1;
     SuiviEclipse suivi;
@@ -71,7 +76,7 @@ void RafraichissementPendantLEclipse(benchmark::State& state) {
     c.Texte4 = "10";
     c.Texte5 = "7";
     c.DefilementV3 = -25;
-    c.DefilementH1 = -33;
+    c.DefilementH1 = 33; // centred on Egypt (Lambda is the west longitude)
     c.Coche4 = c.Coche8 = c.Coche16 = true;
     for (auto _ : state) {
         SortiePanneau s = r.Commencer(c, image);

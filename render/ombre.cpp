@@ -1,6 +1,8 @@
 #include "render/ombre.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <limits>
 #include <cmath>
 
 namespace kalven {
@@ -42,47 +44,38 @@ std::optional<V3> SurTerre(const OmbreLune& o, double xi, double eta) {
     return Combiner(xi, o.Ex, eta, o.Ey, std::sqrt(z2), o.Axe);
 }
 
-// The area of the segment of a unit disc cut at distance c from its centre (times 1, −1 < c <
-// 1, c negative past the centre): acos c − c √(1 − c²). Two of them make the lens of two
-// overlapping discs, rs² G(c1) + rl² G(c2), c1 and c2 the distances of the common chord from
-// each centre over its radius. Tabulated once; linear interpolation between 4096 steps is
-// within 2·10⁻⁵ of it, well under the 1/160 a shade of the bands spans.
-class Segments {
+// The fraction of the Sun hidden, tabulated once against the separation of the discs and the
+// ratio of their radii, both in units of the Sun's radius: s from 0 to 2.2 in 1/512, ρ from
+// 0.88 to 1.12 (beyond any eclipse's) in 1/400. Bilinear interpolation is within 2·10⁻⁴ of
+// FractionDisques, under the 1/160 a shade of the bands spans.
+class TableFraction {
   public:
-    static constexpr int N = 4096;
-    Segments() {
-        for (int i = 0; i <= N; ++i) {
-            const double c = -1 + 2.0 * i / N;
-            table_[i] = std::acos(c) - c * std::sqrt(std::max(0.0, 1 - c * c));
-        }
+    static constexpr int NS = 1127, NR = 97;
+    static constexpr double PasS = 1.0 / 512, RhoMin = 0.88, PasR = 1.0 / 400;
+    TableFraction() : table_(static_cast<std::size_t>(NS) * NR) {
+        for (int i = 0; i < NS; ++i)
+            for (int k = 0; k < NR; ++k)
+                table_[static_cast<std::size_t>(i) * NR + k] =
+                    static_cast<float>(FractionDisques(1, RhoMin + k * PasR, i * PasS));
     }
-    double operator()(double c) const {
-        const double u = std::clamp((c + 1) * (N / 2.0), 0.0, static_cast<double>(N));
-        const int i = std::min(static_cast<int>(u), N - 1);
-        const double t = u - i;
-        return table_[i] + t * (table_[i + 1] - table_[i]);
+    double operator()(double s, double rho) const {
+        const double u = std::clamp(s * (1 / PasS), 0.0, NS - 1.001);
+        const double v = std::clamp((rho - RhoMin) * (1 / PasR), 0.0, NR - 1.001);
+        const int i = static_cast<int>(u), k = static_cast<int>(v);
+        const double a = u - i, b = v - k;
+        const float* p = &table_[static_cast<std::size_t>(i) * NR + k];
+        const double bas = p[0] + b * (p[1] - p[0]);
+        const double haut = p[NR] + b * (p[NR + 1] - p[NR]);
+        return bas + a * (haut - bas);
     }
 
   private:
-    double table_[N + 1];
+    std::vector<float> table_;
 };
 
-const Segments& TableSegments() {
-    static const Segments table;
+const TableFraction& Fractions() {
+    static const TableFraction table;
     return table;
-}
-
-// FractionDisques with the tabulated segments.
-double FractionRapide(const Segments& g, double rs, double rl, double d) {
-    if (d >= rs + rl) return 0;
-    if (d <= rl - rs) return 1;
-    if (d <= rs - rl) return (rl * rl) / (rs * rs);
-    const double inverse = 1 / (2 * d);
-    const double c1 = (d * d + rs * rs - rl * rl) * inverse / rs;
-    const double c2 = (d * d + rl * rl - rs * rs) * inverse / rl;
-    constexpr double Pi = 3.14159265358979323846;
-    const double f = (rs * rs * g(c1) + rl * rl * g(c2)) / (Pi * rs * rs);
-    return std::clamp(f, 0.0, 1.0);
 }
 
 PointSurface Ecran(const Projection& p, DirectionVue v) {
@@ -158,53 +151,117 @@ AttenuationOmbre::AttenuationOmbre(const Projection& projection, const Surface& 
     j0_ = borne(std::floor((yMin - marge) / uniteY) - 2, 0, lignes - 1);
     j1_ = borne(std::ceil((yMax + marge) / uniteY) + 2, 0, lignes - 1);
     active_ = i0_ <= i1_ && j0_ <= j1_;
+    if (!active_) return;
+    // Pixel i of a row is centred at X = a i + b, pixel j of a column at Y = c j + d, as in the
+    // night pass.
+    const double grs = projection.Grs();
+    a_ = uniteX / (90 * grs);
+    b_ = (0.5 * uniteX - projection.CentreX()) / (90 * grs);
+    c_ = -uniteY / (90 * grs);
+    d_ = -(0.5 * uniteY - projection.CentreY()) / (90 * grs);
+    nNoeuds_ = (i1_ - i0_) / Maille + 2;
+    nRangs_ = (j1_ - j0_) / Maille + 2;
+    noeuds_.assign(static_cast<std::size_t>(nNoeuds_) * static_cast<std::size_t>(nRangs_), 0);
+    faits_.assign(static_cast<std::size_t>(nRangs_), false);
+}
+
+double AttenuationOmbre::Fraction(double x, double y, double z) const {
+    const double uz = versZ_[0] * x + versZ_[1] * y + versZ_[2] * z;
+    // 1 / √(1 − e² uz²) to a part in 10⁹.
+    const double q = E2 * uz * uz;
+    const double n = 1 + q * (0.5 + q * (0.375 + q * 0.3125));
+    const double dx = n * (versPlan_[0][0] * x + versPlan_[0][1] * y + versPlan_[0][2] * z) - ombre_.X;
+    const double dy = n * (versPlan_[1][0] * x + versPlan_[1][1] * y + versPlan_[1][2] * z) - ombre_.Y;
+    const double d2 = dx * dx + dy * dy;
+    if (!(d2 < ombre_.L1 * ombre_.L1)) return 0;
+    // FractionCachee's geometry: the discs' radii at the point's height ζ.
+    const double zeta = n * (versPlan_[2][0] * x + versPlan_[2][1] * y + versPlan_[2][2] * z);
+    const double l1 = ombre_.L1 - zeta * ombre_.TanF1, l2 = ombre_.L2 - zeta * ombre_.TanF2;
+    const double distance = std::sqrt(d2);
+    if (!(zeta >= 0) || !(distance < l1)) return 0;
+    const double inverse = 2 / (l1 + l2); // one over the Sun's radius
+    return Fractions()(distance * inverse, (l1 - l2) * 0.5 * inverse);
+}
+
+// The fraction at the grid's nodes, every Maille pixels from the box's corner, a row of nodes
+// at a time; NaN where a node cannot stand for its neighbours: off the disc, where the Sun
+// sets (f drops to 0 there), near the umbra's edge.
+const float* AttenuationOmbre::LigneNoeuds(int rang) {
+    const std::size_t colonnes = static_cast<std::size_t>(nNoeuds_);
+    float* ligne = &noeuds_[static_cast<std::size_t>(rang) * colonnes];
+    if (faits_[static_cast<std::size_t>(rang)]) return ligne;
+    faits_[static_cast<std::size_t>(rang)] = true;
+    const double y = c_ * (j0_ + rang * Maille) + d_;
+    for (std::size_t k = 0; k < colonnes; ++k) {
+        const double x = a_ * (i0_ + static_cast<int>(k) * Maille) + b_;
+        const double z2 = 1 - x * x - y * y;
+        float v = std::numeric_limits<float>::quiet_NaN();
+        if (z2 > 0) {
+            const double z = std::sqrt(z2);
+            const double zeta = versPlan_[2][0] * x + versPlan_[2][1] * y + versPlan_[2][2] * z;
+            const double f = Fraction(x, y, z);
+            if (zeta > 0.02 && f < 0.95) v = static_cast<float>(f);
+        }
+        ligne[k] = v;
+    }
+    return ligne;
 }
 
 void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Couleur couleur,
-                               double y, double r2, double a, double b) const {
+                               double y, double r2, double a, double b) {
     if (!active_ || j < j0_ || j > j1_ || fin <= i0_ || debut > i1_) {
         surface.Plage(j, debut, fin, couleur);
         return;
     }
     const int d = std::max(debut, i0_), f = std::min(fin, i1_ + 1);
     if (debut < d) surface.Plage(j, debut, d, couleur);
-    // Runs of one colour are filled at once.
-    int premier = d;
-    Couleur courante = couleur;
-    const double l1max = ombre_.L1;
-    const Segments& g = TableSegments();
-    for (int i = d; i < f; ++i) {
-        const double x = a * i + b;
-        const double z = std::sqrt(std::max(0.0, r2 - x * x));
-        const double uz = versZ_[0] * x + versZ_[1] * y + versZ_[2] * z;
-        // 1 / √(1 − e² uz²) to a part in 10⁹.
-        const double q = E2 * uz * uz;
-        const double n = 1 + q * (0.5 + q * (0.375 + q * 0.3125));
-        PointPlan p;
-        p.Xi = n * (versPlan_[0][0] * x + versPlan_[0][1] * y + versPlan_[0][2] * z);
-        p.Eta = n * (versPlan_[1][0] * x + versPlan_[1][1] * y + versPlan_[1][2] * z);
-        Couleur c = couleur;
-        const double dx = p.Xi - ombre_.X, dy = p.Eta - ombre_.Y;
-        const double d2 = dx * dx + dy * dy;
-        if (d2 < l1max * l1max) {
-            // FractionCachee's geometry, without its checks.
-            const double zeta = n * (versPlan_[2][0] * x + versPlan_[2][1] * y + versPlan_[2][2] * z);
-            const double l1 = ombre_.L1 - zeta * ombre_.TanF1, l2 = ombre_.L2 - zeta * ombre_.TanF2;
-            const double distance = std::sqrt(d2);
-            const double k =
-                zeta >= 0 && distance < l1 ? 1 - FractionRapide(g, (l1 + l2) / 2, (l1 - l2) / 2, distance)
-                                           : 1;
-            // Rounded to the nearest: the products are never negative.
-            c = {static_cast<int>(couleur.r * k + 0.5), static_cast<int>(couleur.g * k + 0.5),
-                 static_cast<int>(couleur.b * k + 0.5)};
+    // The row's colours, written at once.
+    thread_local std::vector<Couleur> rangee;
+    rangee.resize(static_cast<std::size_t>(f - d));
+    auto teinte = [&](double fraction) {
+        const double k = 1 - fraction;
+        // Rounded to the nearest: the products are never negative.
+        return Couleur{static_cast<int>(couleur.r * k + 0.5), static_cast<int>(couleur.g * k + 0.5),
+                       static_cast<int>(couleur.b * k + 0.5)};
+    };
+    // Within a cell of the grid whose four nodes agree closely the fraction is interpolated
+    // between them (within a thousandth); elsewhere it is computed at the pixel.
+    const double rouge = couleur.r, vert = couleur.g, bleu = couleur.b;
+    const int rang = (j - j0_) / Maille;
+    const float* haut = LigneNoeuds(rang);
+    const float* bas = LigneNoeuds(std::min(rang + 1, nRangs_ - 1));
+    const double ty = static_cast<double>(j - j0_ - rang * Maille) / Maille;
+    for (int i = d; i < f;) {
+        const int cellule = (i - i0_) / Maille;
+        const int finCellule = std::min(f, i0_ + (cellule + 1) * Maille);
+        const int suivante = std::min(cellule + 1, nNoeuds_ - 1);
+        const float n00 = haut[cellule], n01 = haut[suivante], n10 = bas[cellule], n11 = bas[suivante];
+        const float plusPetit = std::min(std::min(n00, n01), std::min(n10, n11));
+        const float plusGrand = std::max(std::max(n00, n01), std::max(n10, n11));
+        const bool interpoler = std::isfinite(n00) && std::isfinite(n01) && std::isfinite(n10) &&
+                                std::isfinite(n11) && plusGrand - plusPetit < 0.12f;
+        if (interpoler && plusGrand == 0) {
+            for (; i < finCellule; ++i) rangee[static_cast<std::size_t>(i - d)] = couleur;
+            continue;
         }
-        if (!(c == courante)) {
-            if (i > premier) surface.Plage(j, premier, i, courante);
-            premier = i;
-            courante = c;
+        if (interpoler) {
+            // Linear along the row within the cell: the fraction at its first pixel, then a step.
+            const double h0 = n00 + ty * (n10 - n00), h1 = n01 + ty * (n11 - n01);
+            const double pas = (h1 - h0) / Maille;
+            double k = 1 - (h0 + pas * (i - i0_ - cellule * Maille));
+            for (; i < finCellule; ++i, k -= pas)
+                rangee[static_cast<std::size_t>(i - d)] = {static_cast<int>(rouge * k + 0.5),
+                                                           static_cast<int>(vert * k + 0.5),
+                                                           static_cast<int>(bleu * k + 0.5)};
+            continue;
+        }
+        for (; i < finCellule; ++i) {
+            const double x = a * i + b;
+            const double fraction = Fraction(x, y, std::sqrt(std::max(0.0, r2 - x * x)));
+            rangee[static_cast<std::size_t>(i - d)] = fraction > 0 ? teinte(fraction) : couleur;
         }
     }
-    if (f > premier) surface.Plage(j, premier, f, courante);
+    surface.Pixels(j, d, rangee.data(), f - d);
     if (fin > f) surface.Plage(j, f, fin, couleur);
 }
 

@@ -25,10 +25,18 @@ class AttenuationOmbre {
     // Fills pixels debut to fin - 1 of row j, where the view's Y is y and the row's half chord
     // squared r2, pixel i centred at X = a i + b, with `couleur` dimmed where the shadow falls.
     void Remplir(Surface& surface, int j, int debut, int fin, Couleur couleur, double y, double r2,
-                 double a, double b) const;
+                 double a, double b);
 
   private:
+    static constexpr int Maille = 4;
+    double Fraction(double x, double y, double z) const;
+    const float* LigneNoeuds(int rang);
+
     OmbreLune ombre_;
+    double a_ = 0, b_ = 0, c_ = 0, d_ = 0;
+    int nNoeuds_ = 0, nRangs_ = 0;
+    std::vector<float> noeuds_;
+    std::vector<bool> faits_;
     double versPlan_[3][3]{}; // view frame to the plane (before the ellipsoid's N)
     double versZ_[3]{};       // view frame to the Earth-fixed z
     int i0_ = 0, i1_ = -1, j0_ = 0, j1_ = -1;
