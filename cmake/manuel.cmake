@@ -31,6 +31,15 @@ function(page programme texte sections)
   executer(ignore gzip -9nf ${page})
 endfunction()
 
+# The world's cities come from GeoNames under CC-BY-4.0, which asks for this credit.
+set(villes ".TP
+.I /usr/share/libtimezonemap/ui/cities15000.txt
+(paquet libtimezonemap-data) : les villes du monde de 15 000 habitants et plus, avec leurs
+fuseaux, lues pour la recherche des lieux par leur nom et l'heure légale ; la variable
+.B KALVEN_VILLES
+peut nommer une autre liste. Données de GeoNames (https://www.geonames.org/), sous licence
+Creative Commons Attribution 4.0 (CC-BY-4.0).
+")
 set(voir_aussi "[SEE ALSO]\n.BR kalven (1),\n.BR kalven-cli (1)\n")
 file(MAKE_DIRECTORY ${SORTIE})
 executer(aide ${KALVEN} --help)
@@ -46,7 +55,7 @@ enregistrées.
 (share/kalven/ à côté du bin/ des programmes) : les fichiers USA01 et locat d'origine, que
 .B kalven-lancer
 copie dans le répertoire de travail s'ils n'y sont pas encore.
-${voir_aussi}")
+${villes}${voir_aussi}")
 
 # kalven-cli answers --help with a one-line usage; each sub-command has its own --help. The page
 # is made from their texts, joined, as if the program printed them all.
@@ -77,7 +86,8 @@ page(kalven-cli
      "${syntaxes}Les calculs de Kalven sans sa fenêtre : éphémérides et images du globe.\n\n${details}"
      "[NAME]
 kalven-cli \\- éphémérides et images du globe de Kalven en ligne de commande
-${voir_aussi}")
+[FILES]
+${villes}${voir_aussi}")
 
 # The launcher opens the same window: its page is kalven's.
 file(WRITE ${SORTIE}/kalven-lancer.1 ".so man1/kalven.1\n")
