@@ -88,7 +88,7 @@ QJsonValue TexteJson(const std::string& texte) {
 }
 
 // Every value of the pass, under its name, then the panel.
-void EcrireJson(const Ephemerides& e, const Panneau& p) {
+void EcrireJson(const Ephemerides& e, const Panneau& p, const QJsonObject* lieu) {
     QJsonObject racine;
     ParcourirValeurs(e, [&](const char* nom, const auto& valeur) {
         using Type = std::decay_t<decltype(valeur)>;
@@ -113,6 +113,7 @@ void EcrireJson(const Ephemerides& e, const Panneau& p) {
     racine.insert("Etiquette22", TexteJson(p.Etiquette22));
     racine.insert("Etiquette20", p.Etiquette20 ? TexteJson(*p.Etiquette20) : QJsonValue());
     racine.insert("Etiquette21", TexteJson(p.Etiquette21));
+    if (lieu) racine.insert("Lieu", *lieu);
     const QByteArray texte = QJsonDocument(racine).toJson(QJsonDocument::Indented);
     std::fwrite(texte.constData(), 1, static_cast<size_t>(texte.size()), stdout);
 }
@@ -412,7 +413,8 @@ int commandeEphem(QStringList args) {
 
     // The first pass after start-up: no animation, the window maximized, the Moon's memory and
     // every result still at zero, the picture's date-time box empty.
-    const std::optional<EntreePasse> lue = LireSituation(parser, situation, "ephem");
+    std::optional<Ville> ville;
+    const std::optional<EntreePasse> lue = LireSituation(parser, situation, "ephem", &ville);
     if (!lue) return 2;
     const std::optional<Animation> animation = LireAnimation(parser, optionsAnimation, "ephem");
     if (!animation) return 2;
@@ -425,9 +427,11 @@ int commandeEphem(QStringList args) {
     Ephemerides ephem;
     const TextesPasse textes = CalculEphemerides(entree, ephem);
     const Panneau panneau = PanneauApresPasse(ephem, textes);
-    if (parser.isSet(optJson))
-        EcrireJson(ephem, panneau);
-    else
+    if (parser.isSet(optJson)) {
+        const QJsonObject lieu = ville ? LieuJson(*ville, SecondesDeLaSituation(*lue)) : QJsonObject();
+        EcrireJson(ephem, panneau, ville ? &lieu : nullptr);
+    } else {
         EcrireTexte(panneau);
+    }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

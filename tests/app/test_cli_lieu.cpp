@@ -2,21 +2,25 @@
 // it says when the name is unknown or the list is missing.
 #include "../commun/cli_processus.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 
 using kalven::essai::Execution;
 using kalven::essai::Lancer;
 
 namespace {
 
+// kalven-cli with the world's list named somewhere it is not.
 Execution SansListe(const QStringList& args) {
-    return Lancer(args, {.dansLeFils = [] { ::setenv("KALVEN_VILLES", "/nonexistent/cities.txt", 1); }});
+    qputenv("KALVEN_VILLES", "/nonexistent/cities.txt");
+    const Execution r = Lancer(args);
+    qunsetenv("KALVEN_VILLES");
+    return r;
 }
 
 } // namespace
@@ -93,4 +97,63 @@ TEST(CliLieu, UnNomInconnuUneListeAbsenteOuUneOptionFautiveUneLigneEtLeCode2) {
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.sortie.toStdString(), "UTC  2026-03-29 12:00 UTC  UTC+00:00\n");
     EXPECT_EQ(r.erreurs.count('\n'), 1);
+}
+
+// --lieu: the city's exact coordinates in place of --lat and --lon; ephem's JSON gains the
+// object "Lieu" and nothing else.
+TEST(CliLieu, LOptionLieuVautLesCoordonneesDeLaVille) {
+    const QStringList instant{"--date", "2026-03-29", "--time", "1:00"};
+    const QStringList parNom{"--lieu", "Paris, US"};
+    const QStringList parCoordonnees{"--lat", "33.66094", "--lon", "-95.55551"};
+
+    Execution nom = Lancer(QStringList{"ephem", "--json"} + parNom + instant);
+    const Execution coordonnees = Lancer(QStringList{"ephem", "--json"} + parCoordonnees + instant);
+    ASSERT_EQ(nom.code, 0) << nom.erreurs.toStdString();
+    ASSERT_EQ(coordonnees.code, 0);
+    QJsonObject avecLieu = QJsonDocument::fromJson(nom.sortie).object();
+    const QJsonObject lieu = avecLieu.take("Lieu").toObject();
+    EXPECT_EQ(avecLieu, QJsonDocument::fromJson(coordonnees.sortie).object());
+    EXPECT_EQ(lieu["Nom"].toString(), "Paris");
+    EXPECT_EQ(lieu["Pays"].toString(), "US");
+    EXPECT_DOUBLE_EQ(lieu["Latitude"].toDouble(), 33.66094);
+    EXPECT_DOUBLE_EQ(lieu["Longitude"].toDouble(), -95.55551);
+    EXPECT_EQ(lieu["Zone"].toString(), "America/Chicago");
+    // Central daylight time since 2026-03-08.
+    EXPECT_EQ(lieu["HeureLegale"].toString(), "2026-03-28 20:00");
+    EXPECT_EQ(lieu["Abreviation"].toString(), "CDT");
+    EXPECT_EQ(lieu["DecalageUTC"].toInt(), -18000);
+
+    nom = Lancer(QStringList{"ephem"} + parNom + instant);
+    EXPECT_EQ(nom.code, 0);
+    EXPECT_EQ(nom.sortie, Lancer(QStringList{"ephem"} + parCoordonnees + instant).sortie);
+
+    const QString dossier = QString::fromStdString(::testing::TempDir());
+    const QString image1 = dossier + "/lieu_nom.png", image2 = dossier + "/lieu_coord.png";
+    ASSERT_EQ(Lancer(QStringList{"render", "--out", image1} + parNom + instant).code, 0);
+    ASSERT_EQ(Lancer(QStringList{"render", "--out", image2} + parCoordonnees + instant).code, 0);
+    QFile f1(image1), f2(image2);
+    ASSERT_TRUE(f1.open(QIODevice::ReadOnly) && f2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f1.readAll(), f2.readAll());
+    f1.remove();
+    f2.remove();
+
+    const struct {
+        Execution r;
+        const char* message;
+    } erreurs[] = {
+        {Lancer({"ephem", "--lieu", "Xyzzyville"}), "kalven-cli ephem : lieu inconnu : Xyzzyville\n"},
+        {Lancer({"render", "--out", image1, "--lieu", "Xyzzyville"}),
+         "kalven-cli render : lieu inconnu : Xyzzyville\n"},
+        {Lancer({"ephem", "--lieu", "Paris", "--lon", "2"}),
+         "kalven-cli ephem : --lieu remplace --lat et --lon\n"},
+        {SansListe({"ephem", "--lieu", "Paris"}),
+         "kalven-cli ephem : aucun lieu : la liste des villes /nonexistent/cities.txt est illisible "
+         "(fichier ou dossier introuvable)\n"},
+    };
+    for (const auto& e : erreurs) {
+        EXPECT_EQ(e.r.code, 2) << e.message;
+        EXPECT_TRUE(e.r.sortie.isEmpty()) << e.message;
+        EXPECT_EQ(e.r.erreurs.toStdString(), e.message);
+    }
+    EXPECT_FALSE(QFile::exists(image1));
 }
