@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <unordered_set>
 #include <utility>
 
 namespace kalven {
@@ -228,16 +227,18 @@ const Monde::Index& Monde::Charge() const {
                              index->liste.Raison + ")";
         else if (villes.empty())
             index->message = "aucun lieu : la liste des villes " + chemin_ + " ne contient aucune ville";
+        std::vector<std::string> cles;
         for (std::uint32_t i = 0; i < villes.size(); ++i) {
             const Ville& v = villes[i];
-            std::unordered_set<std::string> vus;
-            auto ajouter = [&](const std::string& nom) {
-                std::string cle = NomCompare(nom);
-                if (!cle.empty() && vus.insert(cle).second) index->noms.emplace_back(std::move(cle), i);
-            };
-            ajouter(v.Nom);
-            ajouter(v.NomAscii);
-            for (const std::string& autre : v.AutresNoms) ajouter(autre);
+            // Each of the city's names once.
+            cles.clear();
+            cles.push_back(NomCompare(v.Nom));
+            cles.push_back(NomCompare(v.NomAscii));
+            for (const std::string& autre : v.AutresNoms) cles.push_back(NomCompare(autre));
+            std::sort(cles.begin(), cles.end());
+            cles.erase(std::unique(cles.begin(), cles.end()), cles.end());
+            for (std::string& cle : cles)
+                if (!cle.empty()) index->noms.emplace_back(std::move(cle), i);
             index->x.push_back(Cos(v.Latitude) * Cos(v.Longitude));
             index->y.push_back(Cos(v.Latitude) * Sin(v.Longitude));
             index->z.push_back(Sin(v.Latitude));
