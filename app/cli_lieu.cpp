@@ -1,6 +1,7 @@
 // kalven-cli lieu: the cities of the world's list that match a name, or the zone and legal time
 // of a point.
 #include "app/cli.h"
+#include "app/cli_ecriture.h"
 #include "app/cli_situation.h"
 
 #include "monde/monde.h"
@@ -24,10 +25,9 @@ void Erreur(const QString& message) {
     ErreurCommande("lieu", message);
 }
 
-bool Ecrire(const QByteArray& octets) {
-    return std::fwrite(octets.constData(), 1, static_cast<size_t>(octets.size()), stdout) ==
-               static_cast<size_t>(octets.size()) &&
-           std::fflush(stdout) == 0;
+// A failed write is said once at the end of the command.
+void Ecrire(const QByteArray& octets) {
+    EcrireSortie(std::string_view(octets.constData(), static_cast<size_t>(octets.size())));
 }
 
 // "+02:00", "-09:30".
@@ -79,7 +79,8 @@ int Point(const Monde& monde, double lat, double lon, std::int64_t instant, bool
         o[QStringLiteral("DecalageUTC")] = h.DecalageSecondes;
         o[QStringLiteral("Ville")] = proche ? QJsonValue(QString::fromStdString(proche->Nom))
                                             : QJsonValue(QJsonValue::Null);
-        return Ecrire(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n') ? 0 : 1;
+        Ecrire(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
+        return 0;
     }
     QString ligne = QString::fromStdString(h.Zone) + QStringLiteral("  ") + locale + ' ' +
                     QString::fromStdString(h.Abreviation) + QStringLiteral("  UTC") +
@@ -87,7 +88,8 @@ int Point(const Monde& monde, double lat, double lon, std::int64_t instant, bool
     if (proche)
         ligne += QStringLiteral("  (") + QString::fromStdString(proche->Nom) + QStringLiteral(", ") +
                  QString::fromStdString(proche->Pays) + ')';
-    return Ecrire((ligne + '\n').toUtf8()) ? 0 : 1;
+    Ecrire((ligne + '\n').toUtf8());
+    return 0;
 }
 
 int Noms(const Monde& monde, const QString& nom, bool json) {
@@ -116,7 +118,8 @@ int Noms(const Monde& monde, const QString& nom, bool json) {
         }
     }
     if (json) sortie = QJsonDocument(tableau).toJson(QJsonDocument::Compact) + '\n';
-    return Ecrire(sortie) ? 0 : 1;
+    Ecrire(sortie);
+    return 0;
 }
 
 } // namespace
@@ -162,7 +165,8 @@ int commandeLieu(QStringList args) {
                                "        kalven-cli lieu --lat DEG --lon DEG [--date A-M-J] "
                                "[--time H:M] [--json]") +
                 texte.mid(texte.indexOf('\n'));
-        return Ecrire(texte.toUtf8()) ? 0 : 1;
+        Ecrire(texte.toUtf8());
+        return 0;
     }
     const bool json = parser.isSet(optJson);
     const bool point = parser.isSet(optLat) || parser.isSet(optLon);
