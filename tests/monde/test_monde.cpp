@@ -169,7 +169,7 @@ TEST(HeureLegale, DecalagesEtAbreviationsAvecLHistoireDesZones) {
     } cas[] = {
         {48.8534, 2.3488, Mars29 + 59 * 60, "Europe/Paris", 3600, "CET", "01:59"},
         {48.8534, 2.3488, Mars29 + 3600, "Europe/Paris", 7200, "CEST", "03:00"},
-        {48.8534, 2.3488, -614347200, "Europe/Paris", 3600, "CET", "13:00"}, // 1950-07-13 12:00
+        {48.8534, 2.3488, -614433600, "Europe/Paris", 3600, "CET", "13:00"}, // 1950-07-13 12:00
         {-34.9287, 138.5986, 1767268800, "Australia/Adelaide", 37800, "ACDT", "22:30"}, // 2026-01-01
         {-34.9287, 138.5986, 1782907200, "Australia/Adelaide", 34200, "ACST", "21:30"}, // 2026-07-01
         {27.7017, 85.3206, Mars29, "Asia/Kathmandu", 20700, "+0545", "05:45"},
