@@ -429,7 +429,8 @@ int commandeEphem(QStringList args) {
     const TextesPasse textes = CalculEphemerides(entree, ephem);
     const Panneau panneau = PanneauApresPasse(ephem, textes);
     if (parser.isSet(optJson)) {
-        const QJsonObject lieu = ville ? LieuJson(*ville, SecondesDeLaSituation(*lue)) : QJsonObject();
+        const QJsonObject lieu =
+            ville ? LieuJson(*ville, SecondesDeLaSituation(*lue)) : QJsonObject();
         EcrireJson(ephem, panneau, ville ? &lieu : nullptr);
     } else {
         EcrireTexte(panneau);

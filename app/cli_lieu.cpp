@@ -45,7 +45,8 @@ std::optional<std::int64_t> LireInstant(const QCommandLineParser& parser,
     QDate date = maintenant.date();
     QTime heure(maintenant.time().hour(), maintenant.time().minute());
     if (parser.isSet(optDate)) {
-        static const QRegularExpression forme(QStringLiteral("^(-?\\d{1,6})-(\\d{1,2})-(\\d{1,2})$"));
+        static const QRegularExpression forme(
+            QStringLiteral("^(-?\\d{1,6})-(\\d{1,2})-(\\d{1,2})$"));
         const QRegularExpressionMatch m = forme.match(parser.value(optDate));
         if (m.hasMatch())
             date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -77,8 +78,8 @@ int Point(const Monde& monde, double lat, double lon, std::int64_t instant, bool
         o[QStringLiteral("HeureLegale")] = locale;
         o[QStringLiteral("Abreviation")] = QString::fromStdString(h.Abreviation);
         o[QStringLiteral("DecalageUTC")] = h.DecalageSecondes;
-        o[QStringLiteral("Ville")] = proche ? QJsonValue(QString::fromStdString(proche->Nom))
-                                            : QJsonValue(QJsonValue::Null);
+        o[QStringLiteral("Ville")] =
+            proche ? QJsonValue(QString::fromStdString(proche->Nom)) : QJsonValue(QJsonValue::Null);
         Ecrire(QJsonDocument(o).toJson(QJsonDocument::Compact) + '\n');
         return 0;
     }
@@ -86,8 +87,8 @@ int Point(const Monde& monde, double lat, double lon, std::int64_t instant, bool
                     QString::fromStdString(h.Abreviation) + QStringLiteral("  UTC") +
                     TexteDecalage(h.DecalageSecondes);
     if (proche)
-        ligne += QStringLiteral("  (") + QString::fromStdString(proche->Nom) + QStringLiteral(", ") +
-                 QString::fromStdString(proche->Pays) + ')';
+        ligne += QStringLiteral("  (") + QString::fromStdString(proche->Nom) +
+                 QStringLiteral(", ") + QString::fromStdString(proche->Pays) + ')';
     Ecrire((ligne + '\n').toUtf8());
     return 0;
 }
@@ -112,8 +113,8 @@ int Noms(const Monde& monde, const QString& nom, bool json) {
             tableau.append(o);
         } else {
             sortie += QString::asprintf("%s\t%s\t%.5f\t%.5f\t%s\t%lld\n", v->Nom.c_str(),
-                                        v->Pays.c_str(), v->Latitude, v->Longitude,
-                                        v->Zone.c_str(), static_cast<long long>(v->Population))
+                                        v->Pays.c_str(), v->Latitude, v->Longitude, v->Zone.c_str(),
+                                        static_cast<long long>(v->Population))
                           .toUtf8();
         }
     }
@@ -144,7 +145,8 @@ int commandeLieu(QStringList args) {
                                     QStringLiteral("Longitude du point en degrés, est positif."),
                                     QStringLiteral("DEG"));
     const QCommandLineOption optDate(
-        QStringLiteral("date"), QStringLiteral("Date A-M-J (UTC) du point ; par défaut aujourd'hui."),
+        QStringLiteral("date"),
+        QStringLiteral("Date A-M-J (UTC) du point ; par défaut aujourd'hui."),
         QStringLiteral("A-M-J"));
     const QCommandLineOption optHeure(
         QStringLiteral("time"),

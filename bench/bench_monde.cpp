@@ -42,7 +42,8 @@ BENCHMARK(RechercheParNom)->Unit(benchmark::kMicrosecond);
 
 void RecherchePrefixeCourt(benchmark::State& state) {
     const Monde& monde = Liste();
-    for (auto _ : state) benchmark::DoNotOptimize(monde.Chercher("a"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(monde.Chercher("a"));
 }
 BENCHMARK(RecherchePrefixeCourt)->Unit(benchmark::kMicrosecond);
 

@@ -82,17 +82,36 @@ std::int64_t DebutJour(const QTimeZone& tz, int fixe, std::int64_t minuit) {
 // A Unicode letter that does not decompose into a plain one, spelt in plain letters.
 const char* Translitteration(char32_t c) {
     switch (c) {
-    case U'ß': return "ss";
-    case U'æ': case U'Æ': return "ae";
-    case U'œ': case U'Œ': return "oe";
-    case U'ø': case U'Ø': return "o";
-    case U'đ': case U'Đ': return "d";
-    case U'ł': case U'Ł': return "l";
-    case U'ı': return "i";
-    case U'þ': case U'Þ': return "th";
-    case U'ð': case U'Ð': return "d";
-    case U'ħ': case U'Ħ': return "h";
-    default: return nullptr;
+    case U'ß':
+        return "ss";
+    case U'æ':
+    case U'Æ':
+        return "ae";
+    case U'œ':
+    case U'Œ':
+        return "oe";
+    case U'ø':
+    case U'Ø':
+        return "o";
+    case U'đ':
+    case U'Đ':
+        return "d";
+    case U'ł':
+    case U'Ł':
+        return "l";
+    case U'ı':
+        return "i";
+    case U'þ':
+    case U'Þ':
+        return "th";
+    case U'ð':
+    case U'Ð':
+        return "d";
+    case U'ħ':
+    case U'Ħ':
+        return "h";
+    default:
+        return nullptr;
     }
 }
 
@@ -226,7 +245,8 @@ const Monde::Index& Monde::Charge() const {
             index->message = "aucun lieu : la liste des villes " + chemin_ + " est illisible (" +
                              index->liste.Raison + ")";
         else if (villes.empty())
-            index->message = "aucun lieu : la liste des villes " + chemin_ + " ne contient aucune ville";
+            index->message =
+                "aucun lieu : la liste des villes " + chemin_ + " ne contient aucune ville";
         std::vector<std::string> cles;
         for (std::uint32_t i = 0; i < villes.size(); ++i) {
             const Ville& v = villes[i];
@@ -234,7 +254,8 @@ const Monde::Index& Monde::Charge() const {
             cles.clear();
             cles.push_back(NomCompare(v.Nom));
             cles.push_back(NomCompare(v.NomAscii));
-            for (const std::string& autre : v.AutresNoms) cles.push_back(NomCompare(autre));
+            for (const std::string& autre : v.AutresNoms)
+                cles.push_back(NomCompare(autre));
             std::sort(cles.begin(), cles.end());
             cles.erase(std::unique(cles.begin(), cles.end()), cles.end());
             for (std::string& cle : cles)
@@ -269,11 +290,14 @@ std::vector<const Ville*> Monde::Chercher(std::string_view texte, std::size_t no
     const std::size_t virgule = texte.rfind(',');
     if (virgule != std::string_view::npos) {
         std::string_view suite = texte.substr(virgule + 1);
-        while (!suite.empty() && suite.front() == ' ') suite.remove_prefix(1);
-        while (!suite.empty() && suite.back() == ' ') suite.remove_suffix(1);
+        while (!suite.empty() && suite.front() == ' ')
+            suite.remove_prefix(1);
+        while (!suite.empty() && suite.back() == ' ')
+            suite.remove_suffix(1);
         const auto lettre = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
         if (suite.size() == 2 && lettre(suite[0]) && lettre(suite[1])) {
-            for (char c : suite) pays += static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+            for (char c : suite)
+                pays += static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
             texte = texte.substr(0, virgule);
         }
     }
@@ -286,9 +310,9 @@ std::vector<const Ville*> Monde::Chercher(std::string_view texte, std::size_t no
         return a < b;
     };
     std::vector<std::uint32_t> entieres, prefixes;
-    const auto debut = std::lower_bound(
-        index.noms.begin(), index.noms.end(), cle,
-        [](const std::pair<std::string, std::uint32_t>& e, const std::string& c) { return e.first < c; });
+    const auto debut = std::lower_bound(index.noms.begin(), index.noms.end(), cle,
+                                        [](const std::pair<std::string, std::uint32_t>& e,
+                                           const std::string& c) { return e.first < c; });
     for (auto it = debut; it != index.noms.end() && it->first.starts_with(cle); ++it) {
         if (!pays.empty() && villes[it->second].Pays != pays) continue;
         (it->first.size() == cle.size() ? entieres : prefixes).push_back(it->second);
@@ -305,7 +329,8 @@ std::vector<const Ville*> Monde::Chercher(std::string_view texte, std::size_t no
         const std::size_t n = std::min(place, groupe->size());
         std::partial_sort(groupe->begin(), groupe->begin() + static_cast<std::ptrdiff_t>(n),
                           groupe->end(), plusPeuplee);
-        for (std::size_t i = 0; i < n; ++i) trouvees.push_back(&villes[(*groupe)[i]]);
+        for (std::size_t i = 0; i < n; ++i)
+            trouvees.push_back(&villes[(*groupe)[i]]);
         if (trouvees.size() == nombreMax) break;
     }
     return trouvees;

@@ -85,7 +85,8 @@ class Monde {
     // The zone of a point: that of the nearest city within RayonZoneKm, else the nautical zone.
     std::string Zone(double latitude, double longitudeEst) const;
     // Its legal time at an instant, and a local day of its.
-    HeureLegale HeureLegalePoint(double latitude, double longitudeEst, std::int64_t secondesUT) const;
+    HeureLegale HeureLegalePoint(double latitude, double longitudeEst,
+                                 std::int64_t secondesUT) const;
     JourLocal JourLocalPoint(double latitude, double longitudeEst, int annee, int mois,
                              int jour) const;
 

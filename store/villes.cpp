@@ -51,8 +51,8 @@ std::string Borne(std::string_view s) {
 bool ZoneLisible(std::string_view s) {
     if (s.empty() || s.size() > 64) return false;
     for (char c : s) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                        c == '/' || c == '_' || c == '+' || c == '-';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                        (c >= '0' && c <= '9') || c == '/' || c == '_' || c == '+' || c == '-';
         if (!ok) return false;
     }
     return s.front() != '/' && s.find("..") == std::string_view::npos;

@@ -3,8 +3,8 @@
 // end of the program, and the three animation commands with their step prompts.
 #include "ui/fenetre.h"
 
-#include "astro/format.h"
 #include "astro/calendrier.h"
+#include "astro/format.h"
 #include "astro/ligneephem.h"
 #include "store/situations.h"
 
@@ -290,12 +290,12 @@ void Ciel990::CentrerSurVille(const Ville& ville) {
                                         Texte5->text().toStdString(), 0);
     const std::int64_t secondes = SecondesDepuisJourJulien(
         DateVersJourJulien(instant.Jour, instant.Mois, instant.Annee, instant.HeureDecimale));
-    const HeureLegale heure = HeureLegaleZone(
-        ville.Zone.empty() ? ZoneNautique(ville.Longitude) : ville.Zone, secondes);
+    const HeureLegale heure =
+        HeureLegaleZone(ville.Zone.empty() ? ZoneNautique(ville.Longitude) : ville.Zone, secondes);
     // Shown at once, and again after the refresh, whose prologue empties the box.
-    texteApresCadre_ = QString::fromStdString(ville.Nom + " (" + ville.Pays + ") " +
-                                              TexteHeureLegale(heure, secondes) + " " +
-                                              heure.Abreviation);
+    texteApresCadre_ =
+        QString::fromStdString(ville.Nom + " (" + ville.Pays + ") " +
+                               TexteHeureLegale(heure, secondes) + " " + heure.Abreviation);
     Texte6->setText(texteApresCadre_);
     // The bars hold whole degrees; the program counts longitudes westward.
     DefinirBarre(DefilementV3, -std::round(ville.Latitude));

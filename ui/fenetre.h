@@ -247,7 +247,7 @@ class Ciel990 : public QWidget {
     Dialogues dialogues_;
     SurfaceQt surface_;
     Rafraichissement rafraichissement_;
-    Monde monde_;                 // read at the first search by name
+    Monde monde_;                  // read at the first search by name
     bool villesSignalees_ = false; // why the list is missing has been said
     QString texteApresCadre_;      // what Texte6 shows once the next refresh has emptied it
     double echelle_ = 1.0 / 15;

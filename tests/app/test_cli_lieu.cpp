@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-
 using kalven::essai::Execution;
 using kalven::essai::Lancer;
 
@@ -28,7 +27,8 @@ Execution SansListe(const QStringList& args) {
 TEST(CliLieu, LesVillesDUnNomLaMeilleureDAbord) {
     Execution r = Lancer({"lieu", "Toulouse"});
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
-    EXPECT_TRUE(r.sortie.startsWith("Toulouse\tFR\t43.60426\t1.44367\tEurope/Paris\t")) << r.sortie.constData();
+    EXPECT_TRUE(r.sortie.startsWith("Toulouse\tFR\t43.60426\t1.44367\tEurope/Paris\t"))
+        << r.sortie.constData();
     r = Lancer({"lieu", "Paris,", "US"});
     ASSERT_EQ(r.code, 0);
     EXPECT_TRUE(r.sortie.startsWith("Paris\tUS\t33.66094\t-95.55551\tAmerica/Chicago\t"));
@@ -92,8 +92,8 @@ TEST(CliLieu, UnNomInconnuUneListeAbsenteOuUneOptionFautiveUneLigneEtLeCode2) {
         EXPECT_TRUE(c.r.erreurs.contains(c.message)) << c.r.erreurs.toStdString();
     }
     // A point without the list still has its nautical zone, with the reason said once.
-    const Execution r = SansListe({"lieu", "--lat", "48.85", "--lon", "2.35", "--date",
-                                   "2026-03-29", "--time", "12:00"});
+    const Execution r = SansListe(
+        {"lieu", "--lat", "48.85", "--lon", "2.35", "--date", "2026-03-29", "--time", "12:00"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.sortie.toStdString(), "UTC  2026-03-29 12:00 UTC  UTC+00:00\n");
     EXPECT_EQ(r.erreurs.count('\n'), 1);
@@ -141,14 +141,15 @@ TEST(CliLieu, LOptionLieuVautLesCoordonneesDeLaVille) {
         Execution r;
         const char* message;
     } erreurs[] = {
-        {Lancer({"ephem", "--lieu", "Xyzzyville"}), "kalven-cli ephem : lieu inconnu : Xyzzyville\n"},
+        {Lancer({"ephem", "--lieu", "Xyzzyville"}),
+         "kalven-cli ephem : lieu inconnu : Xyzzyville\n"},
         {Lancer({"render", "--out", image1, "--lieu", "Xyzzyville"}),
          "kalven-cli render : lieu inconnu : Xyzzyville\n"},
         {Lancer({"ephem", "--lieu", "Paris", "--lon", "2"}),
          "kalven-cli ephem : --lieu remplace --lat et --lon\n"},
-        {SansListe({"ephem", "--lieu", "Paris"}),
-         "kalven-cli ephem : aucun lieu : la liste des villes /nonexistent/cities.txt est illisible "
-         "(fichier ou dossier introuvable)\n"},
+        {SansListe({"ephem", "--lieu", "Paris"}), "kalven-cli ephem : aucun lieu : la liste des "
+                                                  "villes /nonexistent/cities.txt est illisible "
+                                                  "(fichier ou dossier introuvable)\n"},
     };
     for (const auto& e : erreurs) {
         EXPECT_EQ(e.r.code, 2) << e.message;

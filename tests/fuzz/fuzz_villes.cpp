@@ -29,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
     VERIFIER(monde.Villes().size() == parFlux.Villes.size());
     VERIFIER(monde.Disponible() == monde.Message().empty());
     // A name from the bytes themselves: the first field of the first line.
-    const std::string nom = octets.substr(0, std::min(octets.find_first_of("\t\n"), std::size_t{64}));
-    for (const Ville* v : monde.Chercher(nom, 5)) VERIFIER(v != nullptr);
+    const std::string nom =
+        octets.substr(0, std::min(octets.find_first_of("\t\n"), std::size_t{64}));
+    for (const Ville* v : monde.Chercher(nom, 5))
+        VERIFIER(v != nullptr);
     if (!parFlux.Villes.empty()) {
         const Ville& premiere = parFlux.Villes.front();
         const Ville* proche = monde.PlusProche(premiere.Latitude, premiere.Longitude, 1);

@@ -16,18 +16,18 @@ std::string Ligne(const std::string& nom, const std::string& ascii, const std::s
                   double lat, double lon, const std::string& pays, long population,
                   const std::string& zone) {
     return "1\t" + nom + "\t" + ascii + "\t" + autres + "\t" + std::to_string(lat) + "\t" +
-           std::to_string(lon) + "\tP\tPPL\t" + pays + "\t\t\t\t\t\t" +
-           std::to_string(population) + "\t\t0\t" + zone + "\t2020-01-01\n";
+           std::to_string(lon) + "\tP\tPPL\t" + pays + "\t\t\t\t\t\t" + std::to_string(population) +
+           "\t\t0\t" + zone + "\t2020-01-01\n";
 }
 
 // A list in a file of its own, removed afterwards.
 class ListeEcrite {
   public:
     explicit ListeEcrite(const std::string& contenu)
-        : chemin_((std::filesystem::temp_directory_path() /
-                   ("kalven_villes_" + std::to_string(::getpid()) + "_" +
-                    std::to_string(compteur_++)))
-                      .string()) {
+        : chemin_(
+              (std::filesystem::temp_directory_path() /
+               ("kalven_villes_" + std::to_string(::getpid()) + "_" + std::to_string(compteur_++)))
+                  .string()) {
         std::ofstream(chemin_, std::ios::binary) << contenu;
     }
     ~ListeEcrite() { std::filesystem::remove(chemin_); }
@@ -45,9 +45,11 @@ const std::string Petite =
           "Europe/Paris") +
     Ligne("London", "London", "Londra,Londres,Лондон", 51.50853, -0.12574, "GB", 8961989,
           "Europe/London") +
-    Ligne("Londres", "Londres", "", -27.7134, -67.1294, "AR", 15000, "America/Argentina/Catamarca") +
+    Ligne("Londres", "Londres", "", -27.7134, -67.1294, "AR", 15000,
+          "America/Argentina/Catamarca") +
     Ligne("Bar", "Bar", "", 42.0931, 19.1003, "ME", 17727, "Europe/Podgorica") +
-    Ligne("Barcelona", "Barcelona", "Barcelone", 41.38879, 2.15899, "ES", 1620343, "Europe/Madrid") +
+    Ligne("Barcelona", "Barcelona", "Barcelone", 41.38879, 2.15899, "ES", 1620343,
+          "Europe/Madrid") +
     Ligne("Beijing", "Beijing", "Pekin,Pékin,Peking,北京", 39.9075, 116.39723, "CN", 18960744,
           "Asia/Shanghai") +
     // Both sides of the Spanish-Portuguese border, an hour apart.
@@ -58,7 +60,8 @@ const std::string Petite =
 
 std::string Noms(const std::vector<const Ville*>& villes) {
     std::string s;
-    for (const Ville* v : villes) s += (s.empty() ? "" : " ") + v->Nom + "/" + v->Pays;
+    for (const Ville* v : villes)
+        s += (s.empty() ? "" : " ") + v->Nom + "/" + v->Pays;
     return s;
 }
 
@@ -69,13 +72,19 @@ constexpr std::int64_t Mars29 = 1774742400;
 
 TEST(NomsCompares, CasseAccentsEtPonctuationNeComptentPas) {
     const std::pair<const char*, const char*> cas[] = {
-        {"Saint-Étienne", "saint etienne"}, {"  SAINT   ÉTIENNE ", "saint etienne"},
-        {"Pékin", "pekin"},                 {"Ærøskøbing", "aeroskobing"},
-        {"Straße", "strasse"},              {"Łódź", "lodz"},
-        {"Val-d'Or", "val d or"},           {"ЛОНДОН", "лондон"},
-        {"\xff\xfeParis", "paris"},         {"", ""},
+        {"Saint-Étienne", "saint etienne"},
+        {"  SAINT   ÉTIENNE ", "saint etienne"},
+        {"Pékin", "pekin"},
+        {"Ærøskøbing", "aeroskobing"},
+        {"Straße", "strasse"},
+        {"Łódź", "lodz"},
+        {"Val-d'Or", "val d or"},
+        {"ЛОНДОН", "лондон"},
+        {"\xff\xfeParis", "paris"},
+        {"", ""},
     };
-    for (const auto& [texte, plie] : cas) EXPECT_EQ(NomCompare(texte), plie) << texte;
+    for (const auto& [texte, plie] : cas)
+        EXPECT_EQ(NomCompare(texte), plie) << texte;
 }
 
 TEST(RechercheParNom, NomEntierPuisPrefixeLePlusPeupleEnTete) {
@@ -102,7 +111,8 @@ TEST(RechercheParNom, NomEntierPuisPrefixeLePlusPeupleEnTete) {
         {"", ""},
         {" , ", ""},
     };
-    for (const auto& [texte, attendu] : cas) EXPECT_EQ(Noms(monde.Chercher(texte)), attendu) << texte;
+    for (const auto& [texte, attendu] : cas)
+        EXPECT_EQ(Noms(monde.Chercher(texte)), attendu) << texte;
     EXPECT_EQ(Noms(monde.Chercher("Pa", 1)), "Paris/FR");
     ASSERT_NE(monde.Trouver("barcelone"), nullptr);
     EXPECT_EQ(monde.Trouver("barcelone")->Zone, "Europe/Madrid");
@@ -137,7 +147,8 @@ TEST(ZoneDUnPoint, LaPlusProcheVilleDansTroisCentsKilometresSinonLaZoneNautique)
 
 TEST(ListeAbsenteOuInutilisable, AucunLieuUnMessageEtLaZoneNautique) {
     const ListeEcrite binaire(std::string("\0\x01\xff\t\t\n\x80\x80\t9\t9\n", 12));
-    for (const std::string& chemin : {std::string("/nonexistent/cities15000.txt"), binaire.Chemin()}) {
+    for (const std::string& chemin :
+         {std::string("/nonexistent/cities15000.txt"), binaire.Chemin()}) {
         const Monde monde(chemin);
         EXPECT_FALSE(monde.Disponible()) << chemin;
         EXPECT_NE(monde.Message().find(chemin), std::string::npos) << monde.Message();
@@ -170,8 +181,10 @@ TEST(HeureLegale, DecalagesEtAbreviationsAvecLHistoireDesZones) {
         {48.8534, 2.3488, Mars29 + 59 * 60, "Europe/Paris", 3600, "CET", "01:59"},
         {48.8534, 2.3488, Mars29 + 3600, "Europe/Paris", 7200, "CEST", "03:00"},
         {48.8534, 2.3488, -614433600, "Europe/Paris", 3600, "CET", "13:00"}, // 1950-07-13 12:00
-        {-34.9287, 138.5986, 1767268800, "Australia/Adelaide", 37800, "ACDT", "22:30"}, // 2026-01-01
-        {-34.9287, 138.5986, 1782907200, "Australia/Adelaide", 34200, "ACST", "21:30"}, // 2026-07-01
+        {-34.9287, 138.5986, 1767268800, "Australia/Adelaide", 37800, "ACDT",
+         "22:30"}, // 2026-01-01
+        {-34.9287, 138.5986, 1782907200, "Australia/Adelaide", 34200, "ACST",
+         "21:30"}, // 2026-07-01
         {27.7017, 85.3206, Mars29, "Asia/Kathmandu", 20700, "+0545", "05:45"},
         {35.6944, 51.4215, 1782907200, "Asia/Tehran", 12600, "+0330", "15:30"},
     };
@@ -214,8 +227,9 @@ TEST(ListeDeDebian, LesNomsQuUnUtilisateurTape) {
     ASSERT_TRUE(monde.Disponible()) << monde.Message();
     EXPECT_GT(monde.Villes().size(), 20000u);
     const std::pair<const char*, const char*> cas[] = {
-        {"Toulouse", "Toulouse/FR"}, {"Londres", "London/GB"},       {"Pékin", "Beijing/CN"},
+        {"Toulouse", "Toulouse/FR"},           {"Londres", "London/GB"},  {"Pékin", "Beijing/CN"},
         {"saint etienne", "Saint-Étienne/FR"}, {"Paris, US", "Paris/US"}, {"paris", "Paris/FR"},
     };
-    for (const auto& [texte, attendu] : cas) EXPECT_EQ(Noms(monde.Chercher(texte, 1)), attendu) << texte;
+    for (const auto& [texte, attendu] : cas)
+        EXPECT_EQ(Noms(monde.Chercher(texte, 1)), attendu) << texte;
 }

@@ -26,8 +26,8 @@ std::string Ligne(const std::string& nom, const std::string& ascii, const std::s
 
 const std::string Toulouse = Ligne("Toulouse", "Toulouse", "Tolosa,Toulouse,トゥールーズ",
                                    "43.60426", "1.44367", "FR", "433055", "Europe/Paris");
-const std::string SaintEtienne = Ligne("Saint-Étienne", "Saint-Etienne", "", "45.43389",
-                                       "4.39", "FR", "176280", "Europe/Paris");
+const std::string SaintEtienne =
+    Ligne("Saint-Étienne", "Saint-Etienne", "", "45.43389", "4.39", "FR", "176280", "Europe/Paris");
 
 ListeVilles Lire(const std::string& octets) {
     std::istringstream flux(octets);
@@ -134,7 +134,8 @@ TEST_F(FichierVilles, UnFichierAbsentUnDossierOuUnTubeNeDonnentAucuneVilleEtLeur
 TEST_F(FichierVilles, UneListeEnormeEstLueDansSaBorne) {
     const std::string chemin = Chemin("cities.txt");
     std::string contenu;
-    for (int i = 0; i < 100; ++i) contenu += Toulouse;
+    for (int i = 0; i < 100; ++i)
+        contenu += Toulouse;
     Ecrire(chemin, contenu);
     // The bound falls in the middle of the 51st line: fifty cities are read, never a part.
     const std::uint64_t borne = 50 * Toulouse.size() + Toulouse.size() / 2;

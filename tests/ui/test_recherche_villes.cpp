@@ -33,7 +33,8 @@ class TestRechercheVilles : public QObject {
         QTRY_VERIFY(f_->Texte6->hasFocus());
         // QTest types ASCII only; other texts are put in the box as a paste would.
         bool ascii = true;
-        for (const QChar c : texte) ascii = ascii && c.unicode() < 128;
+        for (const QChar c : texte)
+            ascii = ascii && c.unicode() < 128;
         if (ascii)
             QTest::keyClicks(f_->Texte6, texte);
         else
@@ -54,16 +55,18 @@ class TestRechercheVilles : public QObject {
         QTest::addColumn<int>("latitude");  // value of DefilementV3: the latitude, south positive
         QTest::addColumn<int>("longitude"); // value of DefilementH1: the longitude, east positive
         // 43.60° N 1.44° E; 00:05 UT is 01:05 in winter in France.
-        QTest::newRow("Toulouse") << "Toulouse" << "Toulouse (FR) 01:05 CET" << -44 << 1;
-        QTest::newRow("sans accent ni trait") << "saint etienne"
-                                              << QString::fromUtf8("Saint-Étienne (FR) 01:05 CET")
-                                              << -45 << 4;
+        QTest::newRow("Toulouse") << "Toulouse"
+                                  << "Toulouse (FR) 01:05 CET" << -44 << 1;
+        QTest::newRow("sans accent ni trait")
+            << "saint etienne" << QString::fromUtf8("Saint-Étienne (FR) 01:05 CET") << -45 << 4;
         QTest::newRow("exonyme") << QString::fromUtf8("Pékin") << "Beijing (CN) 08:05 CST" << -40
                                  << 116;
         // The day before in Texas, six hours behind.
-        QTest::newRow("pays") << "Paris, US" << "Paris (US) 18:05 CST" << -34 << -96;
+        QTest::newRow("pays") << "Paris, US"
+                              << "Paris (US) 18:05 CST" << -34 << -96;
         // The southern summer: half an hour past a whole zone, plus one.
-        QTest::newRow("Adelaide") << "adelaide" << "Adelaide (AU) 10:35 ACDT" << 35 << 139;
+        QTest::newRow("Adelaide") << "adelaide"
+                                  << "Adelaide (AU) 10:35 ACDT" << 35 << 139;
     }
     void villeParSonNom() {
         QFETCH(QString, recherche);
@@ -113,8 +116,8 @@ class TestRechercheVilles : public QObject {
         f_->DefilementH1->setValue(30);
         const int avant = f_->CadresDessines();
         Chercher(recherche);
-        QCOMPARE(f_->Texte6->text(),
-                 QStringLiteral("! ") + recherche.toLower() + QStringLiteral(" n'est pas dans ce fichier"));
+        QCOMPARE(f_->Texte6->text(), QStringLiteral("! ") + recherche.toLower() +
+                                         QStringLiteral(" n'est pas dans ce fichier"));
         QTest::qWait(50);
         QCOMPARE(f_->CadresDessines(), avant);
         QCOMPARE(f_->DefilementV3->value(), -20);
