@@ -123,6 +123,25 @@ TEST(CliLieu, LOptionLieuVautLesCoordonneesDeLaVille) {
     EXPECT_EQ(lieu["Abreviation"].toString(), "CDT");
     EXPECT_EQ(lieu["DecalageUTC"].toInt(), -18000);
 
+    // Each frame of a table gets its place, with the legal time of its own instant: Toulouse
+    // across the change to summer time.
+    const QStringList table{"ephem", "--json", "--quiet",    "--frames", "3",   "--step",
+                            "1/2",   "--date", "2026-03-29", "--time",   "0:00"};
+    nom = Lancer(table + QStringList{"--lieu", "Toulouse"});
+    const Execution tableCoordonnees =
+        Lancer(table + QStringList{"--lat", "43.60426", "--lon", "1.44367"});
+    ASSERT_EQ(nom.code, 0) << nom.erreurs.toStdString();
+    const QList<QByteArray> lignes = nom.sortie.trimmed().split('\n');
+    const QList<QByteArray> lignesCoordonnees = tableCoordonnees.sortie.trimmed().split('\n');
+    ASSERT_EQ(lignes.size(), 3);
+    ASSERT_EQ(lignesCoordonnees.size(), 3);
+    const char* heures[] = {"2026-03-29 01:00", "2026-03-29 01:30", "2026-03-29 03:00"};
+    for (int k = 0; k < 3; ++k) {
+        QJsonObject cadre = QJsonDocument::fromJson(lignes[k]).object();
+        EXPECT_EQ(cadre.take("Lieu").toObject()["HeureLegale"].toString(), heures[k]);
+        EXPECT_EQ(cadre, QJsonDocument::fromJson(lignesCoordonnees[k]).object());
+    }
+
     nom = Lancer(QStringList{"ephem"} + parNom + instant);
     EXPECT_EQ(nom.code, 0);
     EXPECT_EQ(nom.sortie, Lancer(QStringList{"ephem"} + parCoordonnees + instant).sortie);
