@@ -654,7 +654,7 @@ void Ciel990::appliquerSortie(const SortiePanneau& s) {
 }
 
 void Ciel990::Rafraichir() {
-    AvisDemarrage->hide(); // the notice belongs to the first picture
+    AvisDemarrage->hide(); // the notice stays until the user's first command
     chaine_.Rafraichir();
 }
 

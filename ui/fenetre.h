@@ -222,8 +222,8 @@ class Ciel990 : public QWidget {
     // Hidden controls that hold state.
     QScrollBar *DefilementH2, *DefilementV2;
     QListWidget *Liste1, *Liste4;
-    // Above the picture, with the first picture only: the data files missing from the working
-    // directory.
+    // Above the picture, from the first picture to the user's first command: the data files
+    // missing from the working directory.
     Etiquette* AvisDemarrage;
 
   signals:
