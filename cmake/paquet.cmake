@@ -21,6 +21,7 @@ if(KALVEN_HELP2MAN)
             -DKALVEN_CLI=$<TARGET_FILE:kalven-cli> -DVERSION=${PROJECT_VERSION} -DSORTIE=${manuels}
             -P ${PROJECT_SOURCE_DIR}/cmake/manuel.cmake
     DEPENDS kalven kalven-cli ${PROJECT_SOURCE_DIR}/cmake/manuel.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/manuel/kalven.h2m ${PROJECT_SOURCE_DIR}/cmake/manuel/kalven-cli.h2m
     COMMENT "Pages de manuel de kalven et kalven-cli (help2man)")
   add_custom_target(kalven_manuels ALL DEPENDS ${manuels}/kalven.1.gz)
   install(FILES ${manuels}/kalven.1.gz ${manuels}/kalven-cli.1.gz ${manuels}/kalven-lancer.1.gz
