@@ -69,6 +69,13 @@ void PreparerBoite(QDialog& boite) {
     AppliquerStyle(&boite);
 }
 
+// The width of the title bar for a box's title, in the box's own pixels: the window manager draws
+// its bar in the screen's pixels, unscaled by Qt's own scale factor.
+int LargeurTitreBarre(const QDialog& boite, const QString& titre) {
+    const double ratio = std::max(1.0, boite.devicePixelRatioF());
+    return static_cast<int>(std::ceil(LargeurPourTitre(titre, QApplication::font()) / ratio));
+}
+
 } // namespace
 
 int LargeurPourTitre(const QString& titre, const QFont& police) {
@@ -89,7 +96,7 @@ std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString
     PreparerBoite(*boite);
     // The box sizes itself from its layout when shown: a spacer as wide as the title holds it.
     if (auto* grille = qobject_cast<QGridLayout*>(boite->layout()))
-        grille->addItem(new QSpacerItem(LargeurPourTitre(titre, QApplication::font()), 0,
+        grille->addItem(new QSpacerItem(LargeurTitreBarre(*boite, titre), 0,
                                         QSizePolicy::Minimum, QSizePolicy::Fixed),
                         grille->rowCount(), 0, 1, grille->columnCount());
     return boite;
@@ -105,7 +112,7 @@ std::unique_ptr<QInputDialog> BoiteInvite(const QString& titre, const QString& i
     boite->setTextValue(defaut);
     boite->setOkButtonText(QStringLiteral("OK"));
     boite->setCancelButtonText(QStringLiteral("Annuler"));
-    boite->resize(std::max(LargeurPourTitre(titre, QApplication::font()), boite->sizeHint().width()),
+    boite->resize(std::max(LargeurTitreBarre(*boite, titre), boite->sizeHint().width()),
                   boite->sizeHint().height());
     return boite;
 }
