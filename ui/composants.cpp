@@ -2,12 +2,12 @@
 
 #include <QStyle>
 
+#include <QAbstractScrollArea>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QAbstractScrollArea>
 #include <QStyleOptionViewItem>
 
 #include <algorithm>
@@ -144,7 +144,8 @@ void Bouton::paintEvent(QPaintEvent* e) {
     trait.setJoinStyle(Qt::MiterJoin);
     p.setPen(trait);
     const int demi = EpaisseurFocus() / 2;
-    p.drawRect(RectangleFocus().adjusted(demi, demi, -EpaisseurFocus() + demi, -EpaisseurFocus() + demi));
+    p.drawRect(
+        RectangleFocus().adjusted(demi, demi, -EpaisseurFocus() + demi, -EpaisseurFocus() + demi));
 }
 
 void Bouton::mousePressEvent(QMouseEvent* e) {
@@ -158,7 +159,8 @@ void Bouton::mousePressEvent(QMouseEvent* e) {
 int DelegueLigneEntiere::LargeurTexte(const QWidget* liste, int largeur) {
     // The item view leaves the focus frame's margin, and one pixel, on each side of the text.
     const QStyle* style = liste ? liste->style() : nullptr;
-    const int marge = style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 1 : 1;
+    const int marge =
+        style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 1 : 1;
     return largeur - 2 * marge;
 }
 

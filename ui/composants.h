@@ -85,8 +85,7 @@ class DelegueLigneEntiere : public QStyledItemDelegate {
     using QStyledItemDelegate::QStyledItemDelegate;
     // The width a line has for its text in a row of `largeur` pixels.
     static int LargeurTexte(const QWidget* liste, int largeur);
-
-  protected:
+    // The option a line is drawn with: its text and the font that holds it whole.
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 

@@ -4,18 +4,18 @@
 #include "ui/style.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QGridLayout>
 #include <QPixmap>
 #include <QScreen>
 #include <QSpacerItem>
@@ -85,8 +85,8 @@ int LargeurPourTitre(const QString& titre, const QFont& police) {
 }
 
 std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString& titre,
-                                          const QString& texte, QMessageBox::StandardButtons boutons,
-                                          QWidget* parent) {
+                                          const QString& texte,
+                                          QMessageBox::StandardButtons boutons, QWidget* parent) {
     auto boite = std::make_unique<QMessageBox>(icone, titre, texte, boutons, parent);
     if (QAbstractButton* oui = boite->button(QMessageBox::Yes)) {
         boite->setDefaultButton(QMessageBox::Yes);
@@ -94,10 +94,11 @@ std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString
     }
     if (QAbstractButton* non = boite->button(QMessageBox::No)) non->setText(QStringLiteral("Non"));
     PreparerBoite(*boite);
+    boite->setIcon(icone); // drawn again at the style's size
     // The box sizes itself from its layout when shown: a spacer as wide as the title holds it.
     if (auto* grille = qobject_cast<QGridLayout*>(boite->layout()))
-        grille->addItem(new QSpacerItem(LargeurTitreBarre(*boite, titre), 0,
-                                        QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grille->addItem(new QSpacerItem(LargeurTitreBarre(*boite, titre), 0, QSizePolicy::Minimum,
+                                        QSizePolicy::Fixed),
                         grille->rowCount(), 0, 1, grille->columnCount());
     return boite;
 }

@@ -42,7 +42,8 @@ int LargeurPourTitre(const QString& titre, const QFont& police);
 // The program's own boxes as it shows them, each at least as wide as its title: a question or
 // a warning ("Oui"/"Non" for yes and no), and the step prompt with "OK" and "Annuler".
 std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString& titre,
-                                          const QString& texte, QMessageBox::StandardButtons boutons,
+                                          const QString& texte,
+                                          QMessageBox::StandardButtons boutons,
                                           QWidget* parent = nullptr);
 std::unique_ptr<QInputDialog> BoiteInvite(const QString& titre, const QString& invite,
                                           const QString& defaut, QWidget* parent = nullptr);

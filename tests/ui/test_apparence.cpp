@@ -23,11 +23,6 @@ using kalven::Ciel990;
 
 namespace {
 
-// The delegate's option as the list paints it.
-struct DelegueOuvert : kalven::DelegueLigneEntiere {
-    using kalven::DelegueLigneEntiere::initStyleOption;
-};
-
 bool Encre(QColor c) {
     return c.red() + c.green() + c.blue() > 150;
 }
@@ -80,9 +75,9 @@ class TestApparence : public QObject {
         QImage fleche[2];
         for (int k : {1, 2}) {
             style.DefinirFacteur(k);
-            for (auto m : {QStyle::PM_IndicatorWidth, QStyle::PM_IndicatorHeight,
-                           QStyle::PM_ScrollBarExtent, QStyle::PM_CheckBoxLabelSpacing,
-                           QStyle::PM_DefaultFrameWidth})
+            for (auto m :
+                 {QStyle::PM_IndicatorWidth, QStyle::PM_IndicatorHeight, QStyle::PM_ScrollBarExtent,
+                  QStyle::PM_CheckBoxLabelSpacing, QStyle::PM_DefaultFrameWidth})
                 QCOMPARE(style.pixelMetric(m), base->pixelMetric(m) * k);
 
             QCheckBox coche(QStringLiteral("Parallaxe"));
@@ -104,8 +99,8 @@ class TestApparence : public QObject {
             s.minimum = 1;
             s.maximum = 800;
             s.rect = barre.rect();
-            const QRect haut = style.subControlRect(QStyle::CC_ScrollBar, &s,
-                                                    QStyle::SC_ScrollBarSubLine, &barre);
+            const QRect haut =
+                style.subControlRect(QStyle::CC_ScrollBar, &s, QStyle::SC_ScrollBarSubLine, &barre);
             QCOMPARE(haut.height(), base->pixelMetric(QStyle::PM_ScrollBarExtent) * k);
             fleche[k - 1] = barre.grab().toImage().copy(haut);
         }
@@ -125,7 +120,8 @@ class TestApparence : public QObject {
             QVERIFY2(style, qPrintable(w->objectName()));
             QCOMPARE(style->Facteur(), kalven::FacteurStyle(f_->Echelle()));
         }
-        const int extent = f_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, f_->Liste5);
+        const int extent =
+            f_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, f_->Liste5);
         QCOMPARE(f_->Liste5->verticalScrollBar()->sizeHint().width(), extent);
     }
 
@@ -172,8 +168,7 @@ class TestApparence : public QObject {
                 liste->addItem(DepuisUtf8(t));
             liste->show();
             QCoreApplication::processEvents();
-            auto* delegue = static_cast<DelegueOuvert*>(
-                qobject_cast<DelegueLigneEntiere*>(liste->itemDelegate()));
+            auto* delegue = qobject_cast<DelegueLigneEntiere*>(liste->itemDelegate());
             QVERIFY(delegue);
             for (int i = 0; i < liste->count(); ++i) {
                 QStyleOptionViewItem o;
@@ -185,8 +180,9 @@ class TestApparence : public QObject {
                 const int besoin = QFontMetrics(o.font).horizontalAdvance(o.text);
                 const int place =
                     DelegueLigneEntiere::LargeurTexte(liste, liste->viewport()->width());
-                QVERIFY2(o.text == liste->item(i)->text() && besoin <= place,
-                         qPrintable(QStringLiteral("%1: %2 > %3").arg(o.text).arg(besoin).arg(place)));
+                QVERIFY2(
+                    o.text == liste->item(i)->text() && besoin <= place,
+                    qPrintable(QStringLiteral("%1: %2 > %3").arg(o.text).arg(besoin).arg(place)));
             }
         };
         lignesEntieres(f_->Liste2, lignes);
@@ -201,14 +197,19 @@ class TestApparence : public QObject {
             b->setText(DepuisUtf8(texte));
             QStyleOptionFrame o;
             o.initFrom(b);
-            o.lineWidth = b->hasFrame() ? b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, b) : 0;
+            o.lineWidth =
+                b->hasFrame() ? b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, b) : 0;
             const QRect zone = b->style()->subElementRect(QStyle::SE_LineEditContents, &o, b);
             const int besoin = QFontMetrics(b->font()).horizontalAdvance(b->text());
-            QVERIFY2(besoin <= zone.width() - 4,
-                     qPrintable(QStringLiteral("%1: %2 > %3").arg(b->objectName()).arg(besoin).arg(zone.width() - 4)));
+            QVERIFY2(besoin <= zone.width() - 4, qPrintable(QStringLiteral("%1: %2 > %3")
+                                                                .arg(b->objectName())
+                                                                .arg(besoin)
+                                                                .arg(zone.width() - 4)));
         };
-        boiteEntiere(f_->Texte6, LigneEphemeride(Astres[0], -179.96, 179.96, 23.999, -89.96, -179.96, true));
-        boiteEntiere(f_->Texte8, LigneEphemeride(Astres[1], -179.96, 179.96, 23.999, -89.96, -179.96, true));
+        boiteEntiere(f_->Texte6,
+                     LigneEphemeride(Astres[0], -179.96, 179.96, 23.999, -89.96, -179.96, true));
+        boiteEntiere(f_->Texte8,
+                     LigneEphemeride(Astres[1], -179.96, 179.96, 23.999, -89.96, -179.96, true));
         boiteEntiere(f_->Texte7, texte7);
 
         // The captions of the check boxes beside their indicators, and of the buttons.
@@ -218,8 +219,10 @@ class TestApparence : public QObject {
             o.text = c->text();
             const QRect texte = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, c);
             const int besoin = c->fontMetrics().horizontalAdvance(c->text());
-            QVERIFY2(besoin <= texte.width(), qPrintable(QStringLiteral("%1: %2 > %3")
-                                                             .arg(c->text()).arg(besoin).arg(texte.width())));
+            QVERIFY2(
+                besoin <= texte.width(),
+                qPrintable(
+                    QStringLiteral("%1: %2 > %3").arg(c->text()).arg(besoin).arg(texte.width())));
         }
         for (QPushButton* b : f_->findChildren<QPushButton*>())
             QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width() - 4,
@@ -261,7 +264,8 @@ class TestApparence : public QObject {
         QVERIFY(b->hasFocus());
         const auto [n, total] = encreSurLeCadre();
         // A dotted line: about half of its length is ink.
-        QVERIFY2(n * 4 > total && n < total, qPrintable(QStringLiteral("%1 / %2").arg(n).arg(total)));
+        QVERIFY2(n * 4 > total && n < total,
+                 qPrintable(QStringLiteral("%1 / %2").arg(n).arg(total)));
         QVERIFY(b->EpaisseurFocus() >= std::max(1, b->height() / 16));
         f_->Texte6->setFocus(Qt::TabFocusReason);
     }
@@ -277,8 +281,8 @@ class TestApparence : public QObject {
         boites.push_back(kalven::BoiteMessage(QMessageBox::Warning, titre,
                                               QStringLiteral("Non enregistrée"), QMessageBox::Ok,
                                               f_.get()));
-        boites.push_back(kalven::BoiteInvite(titre, kalven::InviteRotation, QStringLiteral("6/60"),
-                                             f_.get()));
+        boites.push_back(
+            kalven::BoiteInvite(titre, kalven::InviteRotation, QStringLiteral("6/60"), f_.get()));
         for (const auto& boite : boites) {
             boite->show();
             QCoreApplication::processEvents();
@@ -286,8 +290,9 @@ class TestApparence : public QObject {
             QFont gras = QApplication::font();
             gras.setBold(true);
             const int titreSeul = QFontMetrics(gras).horizontalAdvance(titre);
-            QVERIFY2(boite->width() >= titreSeul + 120,
-                     qPrintable(QStringLiteral("%1 < %2").arg(boite->width()).arg(titreSeul + 120)));
+            QVERIFY2(
+                boite->width() >= titreSeul + 120,
+                qPrintable(QStringLiteral("%1 < %2").arg(boite->width()).arg(titreSeul + 120)));
             boite->hide();
         }
         auto* question = static_cast<QMessageBox*>(boites[0].get());
@@ -320,16 +325,17 @@ class TestApparence : public QObject {
         QVERIFY(kalven::FichiersAbsents(dossier_->path()).isEmpty());
         QVERIFY(!f_->AvisDemarrage->isVisible());
 
-        QFile::copy(dossier_->filePath(QStringLiteral("locat")), vide.filePath(QStringLiteral("locat")));
+        QFile::copy(dossier_->filePath(QStringLiteral("locat")),
+                    vide.filePath(QStringLiteral("locat")));
         auto f = essai::FenetreDemarree(vide.path());
         QVERIFY(f->AvisDemarrage->isVisible());
         const QString avis = f->AvisDemarrage->text();
         QVERIFY2(avis.startsWith(QStringLiteral("USA01 : absent du dossier ")) &&
                      avis.contains(QDir(vide.path()).absolutePath()) &&
-                     avis.contains(QStringLiteral("kalven-lancer")) && !avis.contains(QStringLiteral("locat")),
+                     avis.contains(QStringLiteral("kalven-lancer")) &&
+                     !avis.contains(QStringLiteral("locat")),
                  qPrintable(avis));
-        const int besoin =
-            QFontMetrics(f->AvisDemarrage->PoliceAffichee()).horizontalAdvance(avis);
+        const int besoin = QFontMetrics(f->AvisDemarrage->PoliceAffichee()).horizontalAdvance(avis);
         QVERIFY(besoin <= f->AvisDemarrage->contentsRect().width());
         QVERIFY(f->AvisDemarrage->geometry().bottom() < f->Image1->geometry().top());
         f->Rafraichir();
