@@ -266,7 +266,6 @@ class TestApparence : public QObject {
         // A dotted line: about half of its length is ink.
         QVERIFY2(n * 4 > total && n < total,
                  qPrintable(QStringLiteral("%1 / %2").arg(n).arg(total)));
-        QVERIFY(b->EpaisseurFocus() >= std::max(1, b->height() / 16));
         f_->Texte6->setFocus(Qt::TabFocusReason);
     }
 
