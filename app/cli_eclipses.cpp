@@ -1,6 +1,7 @@
 // kalven-cli eclipses: every solar and lunar eclipse between two dates, found by the precise
 // engine, in French text (one line each) or as one JSON array, in order of greatest eclipse.
 #include "app/cli.h"
+#include "app/cli_ecriture.h"
 #include "app/cli_situation.h"
 
 #include "astro/eclipses.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -183,7 +185,7 @@ int commandeEclipses(QStringList args) {
         return 2;
     }
     if (parser.isSet("help")) {
-        std::printf("%s", parser.helpText().toUtf8().constData());
+        EcrireSortie(parser.helpText().toStdString());
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -229,10 +231,14 @@ int commandeEclipses(QStringList args) {
         QJsonArray tableau;
         for (const Eclipse& e : liste)
             std::visit([&](const auto& x) { tableau.append(Objet(x)); }, e);
-        std::fputs(QJsonDocument(tableau).toJson(QJsonDocument::Indented).constData(), stdout);
+        const QByteArray texte = QJsonDocument(tableau).toJson(QJsonDocument::Indented);
+        EcrireSortie(std::string_view(texte.constData(), static_cast<std::size_t>(texte.size())));
     } else {
+        std::string texte;
         for (const Eclipse& e : liste)
-            std::visit([](const auto& x) { std::printf("%s\n", Ligne(x).c_str()); }, e);
+            std::visit([&](const auto& x) { texte += Ligne(x) + "\n"; }, e);
+        EcrireSortie(texte);
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    // A failed write is said by the command's end, with status 1.
+    return 0;
 }

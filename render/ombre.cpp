@@ -59,8 +59,10 @@ class TableFraction {
                     static_cast<float>(FractionDisques(1, RhoMin + k * PasR, i * PasS));
     }
     double operator()(double s, double rho) const {
-        const double u = std::clamp(s * (1 / PasS), 0.0, NS - 1.001);
-        const double v = std::clamp((rho - RhoMin) * (1 / PasR), 0.0, NR - 1.001);
+        // Kept within the table, a value that is not a number at its first entry.
+        auto borner = [](double x, double haut) { return x > 0 ? std::min(x, haut) : 0.0; };
+        const double u = borner(s * (1 / PasS), NS - 1.001);
+        const double v = borner((rho - RhoMin) * (1 / PasR), NR - 1.001);
         const int i = static_cast<int>(u), k = static_cast<int>(v);
         const double a = u - i, b = v - k;
         const float* p = &table_[static_cast<std::size_t>(i) * NR + k];
