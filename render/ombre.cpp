@@ -227,7 +227,7 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
                        static_cast<int>(couleur.b * k + 0.5)};
     };
     // Within a cell of the grid whose four nodes agree closely the fraction is interpolated
-    // between them (within a thousandth); elsewhere it is computed at the pixel.
+    // between them (within a shade of the bands); elsewhere it is computed at the pixel.
     const double rouge = couleur.r, vert = couleur.g, bleu = couleur.b;
     const int rang = (j - j0_) / Maille;
     const float* haut = LigneNoeuds(rang);

@@ -28,7 +28,7 @@ class AttenuationOmbre {
                  double a, double b);
 
   private:
-    static constexpr int Maille = 4;
+    static constexpr int Maille = 8;
     double Fraction(double x, double y, double z) const;
     const float* LigneNoeuds(int rang);
 
