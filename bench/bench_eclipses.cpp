@@ -32,13 +32,16 @@ void ListeDe1900A2100(benchmark::State& state) {
 }
 BENCHMARK(ListeDe1900A2100)->Unit(benchmark::kMillisecond);
 
-// The night pass alone (0) and with the shadow (1), at greatest eclipse.
+// The night pass alone (0), with the shadow, its ring and central line as a frame draws them
+// (1), the frame's look-up of the shadow alone (2), the night pass with the shadow alone (3),
+// at greatest eclipse.
 void NuitEtOmbre(benchmark::State& state) {
     SurfaceQt image(PixelsDessin, PixelsDessin);
     const double jour = DateVersJourJulien(2, 8, 2027, 0);
     const EclipseSolaire e = EclipsesSolaires(jour, jour + 1).at(0);
     const OmbreLune ombre = OmbreALInstant(e.Maximum);
-    const Projection projection(e.Lieu.Latitude, e.Lieu.LonOuest, 1, EchelleDessin / 2 - 2,
+    const double zoom = static_cast<double>(state.range(1));
+    const Projection projection(e.Lieu.Latitude, e.Lieu.LonOuest, zoom, EchelleDessin / 2 - 2,
                                 EchelleDessin / 2);
     // The Sun where the precise engine puts it.
     const ResultatPrecis r = CalculPrecis(e.Maximum);
@@ -63,7 +66,15 @@ void NuitEtOmbre(benchmark::State& state) {
     }
     (void)ombre;
 }
-BENCHMARK(NuitEtOmbre)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+// Second argument the zoom: at 4 the penumbra covers the whole picture.
+BENCHMARK(NuitEtOmbre)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Args({3, 1})
+    ->Args({0, 4})
+    ->Args({1, 4})
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole still refresh with the night on, at greatest eclipse (1) and a day later (0).
 void RafraichissementPendantLEclipse(benchmark::State& state) {
