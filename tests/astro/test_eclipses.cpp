@@ -189,6 +189,49 @@ TEST(Eclipses, LesEclipsesLunairesDuCanonUneAUne) {
     }
 }
 
+// Earlier rows of the same catalogue (Five Millennium Catalog of Solar Eclipses, 1901–2000 and
+// 2001–2100 pages), for the edge cases among them: 1991 July 11, its axis through the Earth's
+// centre to four ten-thousandths; 1990 January 26, an axis grazing the limb; the hybrid of 2005;
+// annular eclipses within a percent of total.
+TEST(Eclipses, EclipsesSolairesDe1990A2022) {
+    struct Ligne {
+        int annee, mois, jour, h, m, s, deltaT;
+        GenreSolaire genre;
+        double gamma, magnitude;
+    };
+    constexpr Ligne lignes[] = {
+        {1990, 1, 26, 19, 31, 24, 57, GenreSolaire::Annulaire, -0.9457, 0.9670},
+        {1991, 7, 11, 19, 7, 1, 58, GenreSolaire::Totale, -0.0041, 1.0800},
+        {1993, 5, 21, 14, 20, 15, 59, GenreSolaire::Partielle, 1.1372, 0.7352},
+        {1994, 5, 10, 17, 12, 26, 60, GenreSolaire::Annulaire, 0.4077, 0.9431},
+        {1998, 2, 26, 17, 29, 27, 63, GenreSolaire::Totale, 0.2391, 1.0441},
+        {1999, 8, 11, 11, 4, 9, 64, GenreSolaire::Totale, 0.5062, 1.0286},
+        {2001, 6, 21, 12, 4, 46, 64, GenreSolaire::Totale, -0.5701, 1.0495},
+        {2005, 4, 8, 20, 36, 51, 65, GenreSolaire::Hybride, -0.3473, 1.0074},
+        {2005, 10, 3, 10, 32, 47, 65, GenreSolaire::Annulaire, 0.3306, 0.9576},
+        {2012, 5, 20, 23, 53, 54, 68, GenreSolaire::Annulaire, 0.4828, 0.9439},
+        {2016, 9, 1, 9, 8, 2, 70, GenreSolaire::Annulaire, -0.3330, 0.9736},
+        {2017, 2, 26, 14, 54, 33, 70, GenreSolaire::Annulaire, -0.4578, 0.9922},
+        {2017, 8, 21, 18, 26, 40, 70, GenreSolaire::Totale, 0.4367, 1.0306},
+        {2018, 8, 11, 9, 47, 28, 71, GenreSolaire::Partielle, 1.1476, 0.7368},
+        {2020, 6, 21, 6, 41, 15, 72, GenreSolaire::Annulaire, 0.1209, 0.9940},
+        {2022, 10, 25, 11, 1, 20, 73, GenreSolaire::Partielle, 1.0701, 0.8619},
+    };
+    for (const Ligne& l : lignes) {
+        SCOPED_TRACE(testing::Message() << l.annee << "-" << l.mois << "-" << l.jour);
+        const double jour = DateVersJourJulien(l.jour, l.mois, l.annee, 0);
+        const std::vector<EclipseSolaire> trouvees = EclipsesSolaires(jour, jour + 1);
+        ASSERT_EQ(trouvees.size(), 1u);
+        const EclipseSolaire& e = trouvees[0];
+        const double ut = DateVersJourJulien(l.jour, l.mois, l.annee,
+                                             l.h + l.m / 60.0 + (l.s - l.deltaT) / 3600.0);
+        EXPECT_LT(std::fabs(e.Maximum - ut) * 86400, 60);
+        EXPECT_EQ(e.Genre, l.genre);
+        EXPECT_NEAR(e.Gamma, l.gamma, 0.002);
+        EXPECT_NEAR(e.Magnitude, l.magnitude, 0.003);
+    }
+}
+
 // The canons' statistics of the 21st century (2001–2100): 224 solar eclipses, 77 partial,
 // 72 annular, 68 total and 7 hybrid; 228 lunar eclipses, 86 penumbral, 57 partial, 85 total.
 TEST(Eclipses, LeSiecleCompteCommeLeCanon) {
