@@ -173,19 +173,28 @@ QJsonObject Objet(const EclipseLunaire& e) {
 int commandeEclipses(QStringList args) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Les éclipses de Soleil et de Lune entre deux dates (UT), par le moteur précis : "
-        "instant du maximum, genre, lieu, magnitudes, gamma et durées.");
-    parser.addHelpOption();
-    const QCommandLineOption du(QStringList{"du"}, "Premier jour (A-M-J).", "date");
-    const QCommandLineOption au(QStringList{"au"}, "Dernier jour, compris (A-M-J).", "date");
+        "kalven-cli eclipses : les éclipses de Soleil et de Lune entre deux dates (UT), "
+        "trouvées par le moteur précis : instant du maximum, genre, lieu, magnitude et gamma, "
+        "durée de la phase centrale ; magnitudes d'ombre et de pénombre et durées des phases "
+        "pour la Lune. En texte, une ligne par éclipse, ou en un tableau JSON (instants ISO "
+        "8601 UT, longitudes est positives, durées en secondes).");
+    const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Affiche cette aide."));
+    const QCommandLineOption du(QStringList{"du"}, "Premier jour (A-M-J).", "A-M-J");
+    const QCommandLineOption au(QStringList{"au"}, "Dernier jour, compris (A-M-J).", "A-M-J");
     const QCommandLineOption json(QStringList{"json"}, "Un tableau JSON au lieu du texte.");
-    parser.addOptions({du, au, json});
+    parser.addOptions({aide, du, au, json});
     if (!parser.parse(args)) {
-        Erreur(parser.errorText());
+        const QStringList inconnues = parser.unknownOptionNames();
+        Erreur(inconnues.isEmpty() ? parser.errorText()
+                                   : QStringLiteral("option inconnue : ") + inconnues.first());
         return 2;
     }
-    if (parser.isSet("help")) {
-        EcrireSortie(parser.helpText().toStdString());
+    if (parser.isSet(aide)) {
+        const QString texte = parser.helpText();
+        EcrireSortie((QStringLiteral("Usage : kalven-cli eclipses --du A-M-J --au A-M-J [--json]") +
+                      texte.mid(texte.indexOf('\n')))
+                         .toStdString());
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
