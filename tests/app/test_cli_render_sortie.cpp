@@ -47,12 +47,35 @@ std::string Natif(const QString& chemin) {
     return QFile::encodeName(chemin).toStdString();
 }
 
-// Lets the reader of a FIFO finish even when the command never opened it.
-void Liberer(const QString& tube, std::thread& lecteur) {
-    const int fd = ::open(Natif(tube).c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) ::close(fd);
-    lecteur.join();
-}
+// Reads a FIFO on its own thread while a command writes into it: opened before the command
+// runs, and held open for writing too so that the reader waits for the command, then ends when
+// the command is done, even if the command never opened it or put a file in its place.
+class LecteurTube {
+  public:
+    explicit LecteurTube(const QString& tube) {
+        garde_ = ::open(Natif(tube).c_str(), O_RDWR | O_CLOEXEC);
+        const int fd = ::open(Natif(tube).c_str(), O_RDONLY | O_CLOEXEC);
+        fil_ = std::thread([this, fd] {
+            char tampon[65536];
+            for (ssize_t n; fd >= 0 && (n = ::read(fd, tampon, sizeof tampon)) > 0;)
+                lu_.append(tampon, static_cast<qsizetype>(n));
+            if (fd >= 0) ::close(fd);
+        });
+    }
+    ~LecteurTube() { Lu(); }
+    // What the command wrote, once it is done.
+    const QByteArray& Lu() {
+        if (garde_ >= 0) ::close(garde_);
+        garde_ = -1;
+        if (fil_.joinable()) fil_.join();
+        return lu_;
+    }
+
+  private:
+    int garde_ = -1;
+    QByteArray lu_;
+    std::thread fil_;
+};
 
 // The picture the arguments draw, as a plain file makes it.
 QImage Reference(const QTemporaryDir& dossier) {
@@ -102,13 +125,10 @@ TEST(CliRenderSortie, CeQuiNEstPasUnFichierOrdinaireEstEcritSansEtreRemplace) {
             const Execution e = LancerRender(Sortie(images, nom));
             EXPECT_EQ(e.code, 0) << e.erreurs.toStdString();
         }
-        // The FIFO's reader, on its own thread: the command waits for it as any writer would.
-        QByteArray lu;
-        std::thread lecteur([&] { lu = Lire(tube); });
+        LecteurTube lecteur(tube);
         const Execution e = LancerRender(Sortie(images, tube));
-        Liberer(tube, lecteur);
         EXPECT_EQ(e.code, 0) << e.erreurs.toStdString();
-        EXPECT_EQ(Pixels(lu), reference);
+        EXPECT_EQ(Pixels(lecteur.Lu()), reference);
         struct stat s;
         ASSERT_EQ(::lstat(Natif(peripherique).c_str(), &s), 0);
         EXPECT_TRUE(root ? S_ISCHR(s.st_mode) : S_ISLNK(s.st_mode));
@@ -123,11 +143,10 @@ TEST(CliRenderSortie, CeQuiNEstPasUnFichierOrdinaireEstEcritSansEtreRemplace) {
     // Three frames: n0 a link to a device, n1 a FIFO, n2 a plain file made anew.
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), dossier.filePath("n0")));
     ASSERT_EQ(::mkfifo(Natif(dossier.filePath("n1")).c_str(), 0644), 0);
-    QByteArray lu;
-    std::thread lecteur([&] { lu = Lire(dossier.filePath("n1")); });
+    LecteurTube lecteur(dossier.filePath("n1"));
     const Execution e = LancerRender(
         QStringList{"--frames", "3", "--step", "1", "--out", dossier.filePath("n%d")} + Image);
-    Liberer(dossier.filePath("n1"), lecteur);
+    const QByteArray lu = lecteur.Lu();
     EXPECT_EQ(e.code, 0) << e.erreurs.toStdString();
     EXPECT_FALSE(Pixels(lu).isNull());
     EXPECT_EQ(Pixels(lu).size(), reference.size());
