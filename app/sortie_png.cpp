@@ -94,6 +94,14 @@ std::optional<std::string> EncoderPng(const QImage& image, std::string* raison,
         if (raison) *raison = "mémoire insuffisante pour encoder l'image";
         return std::nullopt;
     }
+    const auto brut = static_cast<std::size_t>(pixels.width()) *
+                      static_cast<std::size_t>(pixels.height()) * (alpha ? 4 : 3);
+    if (reglages.repli && sortie.octets.size() * 12 < brut) {
+        Sortie autre;
+        if (Encoder(pixels, alpha, ReglagesPng{PNG_ALL_FILTERS, 6, false}, autre) &&
+            autre.octets.size() < sortie.octets.size())
+            return std::move(autre.octets);
+    }
     return std::move(sortie.octets);
 }
 

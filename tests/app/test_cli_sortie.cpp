@@ -321,16 +321,27 @@ TEST(EncoderPng, LesPixelsSontCeuxDeLImageEtLeFichierPasPlusGrosQueCeluiDeQt) {
         p.setPen(Qt::white);
         p.drawText(QPointF(20, 20), QStringLiteral("21 juin 2026 10:00"));
     }
-    QByteArray qt;
-    QBuffer tampon(&qt);
-    tampon.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QImageWriter(&tampon, "png").write(globe));
-    const std::optional<std::string> png = EncoderPng(globe);
-    ASSERT_TRUE(png);
-    EXPECT_LE(png->size(), static_cast<std::size_t>(qt.size()));
-    EXPECT_EQ(QImage::fromData(reinterpret_cast<const uchar*>(png->data()),
-                               static_cast<int>(png->size()), "PNG"),
-              globe);
+    // The globe with its lines, and the globe alone: detail and flat areas.
+    QImage seul(537, 537, QImage::Format_RGB32);
+    seul.fill(Qt::black);
+    {
+        QPainter p(&seul);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0, 0, 160));
+        p.drawEllipse(QPointF(268, 268), 250, 250);
+    }
+    for (const QImage& image : {globe, seul}) {
+        QByteArray qt;
+        QBuffer tampon(&qt);
+        tampon.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&tampon, "png").write(image));
+        const std::optional<std::string> png = EncoderPng(image);
+        ASSERT_TRUE(png);
+        EXPECT_LE(png->size(), static_cast<std::size_t>(qt.size()));
+        EXPECT_EQ(QImage::fromData(reinterpret_cast<const uchar*>(png->data()),
+                                   static_cast<int>(png->size()), "PNG"),
+                  image);
+    }
     std::string raison;
     EXPECT_FALSE(EncoderPng(QImage(), &raison));
     EXPECT_FALSE(raison.empty());
