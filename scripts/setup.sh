@@ -9,6 +9,8 @@ paquets=(
     libpng-dev
     # the precise engine
     liberfa-dev
+    # the world's cities and their time zones
+    libtimezonemap-data tzdata
     # fonts, and the real-window tests
     fonts-dejavu-core fonts-dejavu-extra fontconfig xvfb xauth openbox xdotool x11-utils
     imagemagick
