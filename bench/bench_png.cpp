@@ -1,6 +1,9 @@
 // The PNG encodings the command line could write, on the program's own pictures: Qt's writer
-// as it is by default, and libpng with each filter and zlib level tried. Each reports its
-// bytes; a setting whose decoded pixels differ from the picture's is marked as failed.
+// as it is by default, and libpng with each filter, zlib level and strategy (default, RLE)
+// tried. Each reports its bytes; a setting whose decoded pixels differ from the picture's is
+// marked as failed. Qt's writer is libpng's adaptive filters at level 6; unfiltered rows at
+// level 2 were measured about four times faster and 10 % smaller, RLE faster still but larger
+// than Qt's files.
 #include "app/sortie_png.h"
 #include "render/surfaceqt.h"
 #include "ui/rafraichissement.h"
@@ -54,7 +57,8 @@ BENCHMARK(Qt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void Libpng(benchmark::State& state) {
     const QImage& image = Image(state.range(0) != 0);
-    const ReglagesPng r{static_cast<int>(state.range(1)), static_cast<int>(state.range(2))};
+    const ReglagesPng r{static_cast<int>(state.range(1)), static_cast<int>(state.range(2)), false,
+                        static_cast<int>(state.range(3))};
     std::optional<std::string> octets;
     for (auto _ : state) {
         octets = EncoderPng(image, nullptr, r);
@@ -70,8 +74,9 @@ BENCHMARK(Libpng)
     ->ArgsProduct({{0, 1},
                    {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_PAETH,
                     PNG_ALL_FILTERS},
-                   {1, 2, 3, 6}})
-    ->ArgNames({"complete", "filtres", "niveau"})
+                   {1, 2, 3, 6},
+                   {0, 3}})
+    ->ArgNames({"complete", "filtres", "niveau", "strategie"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
