@@ -49,7 +49,7 @@ bool Encoder(const QImage& image, bool alpha, const ReglagesPng& r, Sortie& sort
     png_set_write_fn(png, &sortie, Ajouter, Vider);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, r.filtres);
     png_set_compression_level(png, r.niveau);
-    png_set_compression_strategy(png, r.strategie);
+    if (r.strategie >= 0) png_set_compression_strategy(png, r.strategie);
     const auto largeur = static_cast<png_uint_32>(image.width());
     const auto hauteur = static_cast<png_uint_32>(image.height());
     png_set_IHDR(png, info, largeur, hauteur, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB,
@@ -99,7 +99,7 @@ std::optional<std::string> EncoderPng(const QImage& image, std::string* raison,
                       static_cast<std::size_t>(pixels.height()) * (alpha ? 4 : 3);
     if (reglages.repli && sortie.octets.size() * 12 < brut) {
         Sortie autre;
-        if (Encoder(pixels, alpha, ReglagesPng{PNG_ALL_FILTERS, 6, false, 0}, autre) &&
+        if (Encoder(pixels, alpha, ReglagesPng{PNG_ALL_FILTERS, 6, false, -1}, autre) &&
             autre.octets.size() < sortie.octets.size())
             return std::move(autre.octets);
     }

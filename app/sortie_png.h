@@ -19,7 +19,7 @@ struct ReglagesPng {
     int filtres = 0x08; // libpng's PNG_FILTER_NONE
     int niveau = 2;     // zlib's compression level
     bool repli = true;  // try Qt's settings on a picture that compresses very well
-    int strategie = 0;  // zlib's strategy: Z_DEFAULT_STRATEGY
+    int strategie = -1; // zlib's strategy; -1 for libpng's choice (Z_FILTERED with filters)
 };
 
 // The PNG of the image: 8-bit RGB, or RGBA when the image has an alpha channel; the same pixels

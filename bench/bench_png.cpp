@@ -75,7 +75,7 @@ BENCHMARK(Libpng)
                    {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_PAETH,
                     PNG_ALL_FILTERS},
                    {1, 2, 3, 6},
-                   {0, 3}})
+                   {-1, 3}})
     ->ArgNames({"complete", "filtres", "niveau", "strategie"})
     ->Unit(benchmark::kMillisecond);
 
