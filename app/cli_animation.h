@@ -2,7 +2,7 @@
 // with the refresh, as the window's event loop does.
 #pragma once
 
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -10,7 +10,7 @@
 #include "astro/format.h"
 #include "astro/ligneephem.h"
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QCommandLineParser>
 #include <QJsonArray>

@@ -10,7 +10,7 @@
 #include "astro/format.h"
 #include "render/surfaceqt.h"
 #include "store/fichier.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QBuffer>
 #include <QCommandLineParser>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "astro/ephemerides.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

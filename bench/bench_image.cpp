@@ -1,7 +1,7 @@
 // One still picture of the globe with every layer and every built-in place, painted on the
 // picture the window shows, at the design size and at 1080 pixels.
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QGuiApplication>
 

@@ -3,7 +3,7 @@
 // (snapshot of the controls, refresh, texts and lists applied to the widgets).
 #include "render/surfaceqt.h"
 #include "ui/fenetre.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QApplication>
 

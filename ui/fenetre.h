@@ -8,7 +8,7 @@
 #include "ui/chainecadres.h"
 #include "ui/composants.h"
 #include "ui/disposition.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QCheckBox>
 #include <QDateTime>

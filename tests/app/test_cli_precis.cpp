@@ -4,7 +4,7 @@
 #include "astro/ligneephem.h"
 #include "render/surfaceqt.h"
 #include "tests/commun/cli_processus.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 // kalven-cli render as a user runs it: the picture it saves, and its refusals.
 #include "render/enregistreur.h"
 #include "tests/commun/cli_processus.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QDir>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "commun.h"
 
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/cadre.h"
+#include "vue/cadre.h"
 
 #include "astro/format.h"
 #include "astro/ligneephem.h"
@@ -13,8 +13,8 @@
 #include "render/zodiaque.h"
 #include "store/contour.h"
 #include "store/lieux.h"
-#include "ui/rafraichissement.h"
-#include "ui/references.h"
+#include "vue/controles.h"
+#include "vue/references.h"
 
 namespace kalven {
 

@@ -5,7 +5,7 @@
 #include "render/projection.h"
 #include "render/surfaceqt.h"
 #include "tests/render/nuit_essai.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The refresh with "Précis" ticked: the pass it runs, and the frames of an animation.
 #include "astro/moteurprecis.h"
 #include "render/enregistreur.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "astro/ligneephem.h"
 #include "render/enregistreur.h"
 #include "render/passecotes.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <gtest/gtest.h>
 

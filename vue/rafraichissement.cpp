@@ -1,8 +1,8 @@
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include "astro/calendrier.h"
 #include "astro/format.h"
-#include "ui/cadre.h"
+#include "vue/cadre.h"
 
 #include <chrono>
 #include <cmath>
