@@ -295,7 +295,7 @@ struct ValeursCadre {
 // write that fails stops with the first frame of its block named.
 int TableAnimation(const EntreePasse& lue, const Animation& a, bool json) {
     Controles c = ControlesDeLaSituation(lue);
-    c.Coche10 = c.Coche4 = c.Coche8 = false;
+    c[Interrupteur::Zodiaque] = c[Interrupteur::Continents] = c[Interrupteur::Lignes] = false;
 
     SurfaceMuette surface;
     Rafraichissement r;

@@ -4,7 +4,11 @@
 // the rule that moves Image1 and Texte7 when the window changes state.
 #pragma once
 
+#include "vue/controles.h"
+
 #include <QSize>
+
+#include <array>
 
 #include <cstddef>
 #include <iterator>
@@ -172,6 +176,30 @@ consteval std::size_t Rang(std::string_view nom) {
         if (Disposition[i].nom == nom) return i;
     throw "no control of that name in the design";
 }
+
+// The design row of each switch's check box, in the order of the switches' table; a switch
+// whose control is not in the design does not compile.
+inline constexpr std::array<std::size_t, NombreInterrupteurs> RangsCoches = []() consteval {
+    std::array<std::size_t, NombreInterrupteurs> rangs{};
+    for (std::size_t i = 0; i < NombreInterrupteurs; ++i)
+        rangs[i] = Rang(Interrupteurs[i].controle);
+    return rangs;
+}();
+
+// Every switch is a check box of the design, ticked at start-up exactly when the design ticks
+// it, and the switches' table follows the order of their check boxes in the design (the
+// keyboard order).
+consteval bool InterrupteursConformesAuDessin() {
+    for (std::size_t i = 0; i < NombreInterrupteurs; ++i) {
+        const ElementDessin& e = Disposition[RangsCoches[i]];
+        if (e.genre != Genre::Coche) return false;
+        if (Interrupteurs[i].coche != ((e.options & Cochee) != 0)) return false;
+        if (i > 0 && RangsCoches[i] < RangsCoches[i - 1]) return false;
+    }
+    return true;
+}
+static_assert(InterrupteursConformesAuDessin(),
+              "each switch names a check box of the design with the design's start-up state");
 
 // The restored window's rectangle on the screen, in twips.
 inline constexpr RectangleDessin RectangleNormal{1470, 1410, 10065, 6750};

@@ -225,18 +225,10 @@ void Ciel990::creerControles() {
     lier(Etiquette19, Rang("Etiquette19"));
     lier(Texte6, Rang("Texte6"));
     lier(Texte8, Rang("Texte8"));
-    lier(Coche12, Rang("Coche12"));
-    lier(Coche10, Rang("Coche10"));
-    lier(Coche13, Rang("Coche13"));
-    lier(Coche14, Rang("Coche14"));
-    lier(Coche15, Rang("Coche15"));
-    lier(Coche5, Rang("Coche5"));
-    lier(Coche6, Rang("Coche6"));
-    lier(Coche4, Rang("Coche4"));
-    lier(Coche8, Rang("Coche8"));
-    lier(Coche9, Rang("Coche9"));
-    lier(Coche16, Rang("Coche16"));
-    lier(Coche17, Rang("Coche17"));
+    for (std::size_t i = 0; i < NombreInterrupteurs; ++i) {
+        coches_[i] = qobject_cast<QCheckBox*>(crees_[RangsCoches[i]]);
+        Q_ASSERT(coches_[i]);
+    }
     lier(Commande19, Rang("Commande19"));
     lier(Etiquette23, Rang("Etiquette23"));
     lier(DefilementV1, Rang("DefilementV1"));
@@ -293,13 +285,15 @@ void Ciel990::creerControles() {
 
     // Keyboard order: the date boxes, "Now", the three bars and the picture first, then the
     // panel from top to bottom.
-    const QList<QWidget*> ordre = {
+    QList<QWidget*> ordre = {
         Texte1,       Texte2,       Texte3,     Texte4,     Texte5,     Commande1, DefilementV3,
-        DefilementH1, DefilementV1, Image1,     Texte7,     Texte6,     Texte8,    Coche12,
-        Coche10,      Coche13,      Coche14,    Coche15,    Coche5,     Coche6,    Coche4,
-        Coche8,       Coche9,       Coche16,    Coche17,    Commande19, Commande7, Commande3,
-        Commande10,   Commande11,   Commande15, Commande12, Commande5,  Commande6, Commande13,
-        Liste2,       Commande17,   Commande4,  Commande21, Liste5,     Liste1,    Liste4};
+        DefilementH1, DefilementV1, Image1, Texte7, Texte6, Texte8};
+    const QList<QWidget*> suite = {Commande19, Commande7,  Commande3,  Commande10, Commande11,
+                                   Commande15, Commande12, Commande5,  Commande6,  Commande13,
+                                   Liste2,     Commande17, Commande4,  Commande21, Liste5,
+                                   Liste1,     Liste4};
+    ordre.append(QList<QWidget*>(coches_.begin(), coches_.end())); // the switches, in table order
+    ordre.append(suite);
     for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 }
@@ -472,28 +466,18 @@ void Ciel990::Demarrer(const QDateTime& horloge) {
 
 Controles Ciel990::Instantane() const {
     Controles c;
-    c.Texte1 = Texte1->text().toStdString();
-    c.Texte2 = Texte2->text().toStdString();
-    c.Texte3 = Texte3->text().toStdString();
-    c.Texte4 = Texte4->text().toStdString();
-    c.Texte5 = Texte5->text().toStdString();
+    c.Instant.Jour = Texte1->text().toStdString();
+    c.Instant.Mois = Texte2->text().toStdString();
+    c.Instant.Annee = Texte3->text().toStdString();
+    c.Instant.Heure = Texte4->text().toStdString();
+    c.Instant.Minute = Texte5->text().toStdString();
     c.DefilementV1 = DefilementV1->value();
     c.DefilementV3 = DefilementV3->value();
     c.DefilementH1 = DefilementH1->value();
     c.DefilementH2 = DefilementH2->value();
     c.DefilementV2 = DefilementV2->value();
-    c.Coche12 = Coche12->isChecked();
-    c.Coche10 = Coche10->isChecked();
-    c.Coche13 = Coche13->isChecked();
-    c.Coche14 = Coche14->isChecked();
-    c.Coche15 = Coche15->isChecked();
-    c.Coche5 = Coche5->isChecked();
-    c.Coche6 = Coche6->isChecked();
-    c.Coche4 = Coche4->isChecked();
-    c.Coche8 = Coche8->isChecked();
-    c.Coche9 = Coche9->isChecked();
-    c.Coche16 = Coche16->isChecked();
-    c.Coche17 = Coche17->isChecked();
+    for (std::size_t i = 0; i < NombreInterrupteurs; ++i)
+        c.Coches[i] = coches_[i]->isChecked();
     c.FenetreNormale = FenetreNormale();
     return c;
 }

@@ -175,11 +175,8 @@ class Ciel990 : public QWidget {
     // Ephemeris lines and Moon line.
     Etiquette* Etiquette19;
     BoiteTexte *Texte6, *Texte8;
-    // Display switches.
-    QCheckBox *Coche12, *Coche10, *Coche13, *Coche14, *Coche15, *Coche5, *Coche6, *Coche4, *Coche8,
-        *Coche9;
-    QCheckBox* Coche16; // "Nuit": day, the twilights and night on the globe
-    QCheckBox* Coche17; // "Précis": the precise engine in place of the classical series
+    // Display switches: the check box of each row of the switches' table (vue/controles.h).
+    QCheckBox* Coche(Interrupteur i) const { return coches_[Indice(i)]; }
     // View, time and animation controls.
     Bouton* Commande19;
     Etiquette* Etiquette23;
@@ -246,6 +243,7 @@ class Ciel990 : public QWidget {
     QHash<const QWidget*, QRectF> twips_;
     QHash<QWidget*, PoliceDessin> polices_;
     std::array<QWidget*, NombreControles> crees_{}; // one control per row of the design
+    std::array<QCheckBox*, NombreInterrupteurs> coches_{}; // one per row of the switches
 
     ChaineCadres chaine_;
     bool demarree_ = false;           // start-up is over

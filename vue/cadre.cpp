@@ -62,20 +62,20 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     EtatCadre& etat = *etat_;
     SortieCadre sortie;
     const bool anime = e.EtatAnimation == 1;
-    const EtatTraces traces{e.EtatAnimation, e.PasAnimation, c.Coche14};
+    const EtatTraces traces{e.EtatAnimation, e.PasAnimation, c[Interrupteur::Retrogr]};
 
     // Each frame is drawn from scratch, so the chain of places starts afresh with it.
     etat.marqueur.NouveauRafraichissement();
 
     const Projection projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY);
     // The night under every line, from the geocentric Sun (before the parallax correction).
-    if (c.Coche16)
+    if (c[Interrupteur::Nuit])
         PasseNuit(projection, surface,
                   {eph.Soleil.DeltaSoleil,
                    AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)});
-    if (c.Coche12) CorrectionParallaxe(eph, e.Phi);
+    if (c[Interrupteur::Parallaxe]) CorrectionParallaxe(eph, e.Phi);
 
-    if (c.Coche8) PasseGraticule(projection, surface);
+    if (c[Interrupteur::Lignes]) PasseGraticule(projection, surface);
 
     // A sky body at the point of the Earth that has it at the zenith, placed by its hour angle
     // from the centre of the view.
@@ -151,8 +151,8 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         PasseCadran(projection, surface, cadran);
     }
 
-    if (c.Coche13) {
-        const bool tous = !(c.Coche5 && c.Coche6);
+    if (c[Interrupteur::Principales]) {
+        const bool tous = !(c[Interrupteur::Plus] && c[Interrupteur::Tout]);
         for (std::size_t i = 0; i < LieuxPrincipaux.size(); ++i) {
             if (i >= 2 && !tous) break;
             const LieuReference& l = LieuxPrincipaux[i];
@@ -160,22 +160,22 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         }
     }
 
-    if (c.Coche5 || c.Coche6) {
+    if (c[Interrupteur::Plus] || c[Interrupteur::Tout]) {
         const std::vector<LieuALocaliser> lieux =
-            LireLieux(Chemin(etat.repertoire, "locat"), etat.memoireLieux, c.Coche6, e.Grs);
+            LireLieux(Chemin(etat.repertoire, "locat"), etat.memoireLieux, c[Interrupteur::Tout], e.Grs);
         for (const LieuALocaliser& l : lieux) {
             if (l.RayonMarque) rayon = *l.RayonMarque;
             lieu(l.Nom, l.Latitude, l.LongitudeOuest / 15, 0, false);
         }
     }
 
-    if (c.Coche10) {
+    if (c[Interrupteur::Zodiaque]) {
         EntreeZodiaque z;
         z.Obliquite = eph.Soleil.Obliquite;
         z.TempsSideral = eph.TempsSideral;
         PasseZodiaque(projection, surface, z);
     }
-    if (c.Coche4) {
+    if (c[Interrupteur::Continents]) {
         // The outline file is read again only when it has changed since the last pass.
         const ResultatContour& contour = etat.contour.Lire(Chemin(etat.repertoire, "USA01"));
         std::vector<PointCote> points;

@@ -140,25 +140,25 @@ SortiePanneau Rafraichissement::CadreSuivant(const Controles& c, Surface& image)
 void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& s) {
     EtatInterne& e = *etat_;
 
-    e.CadranSolaire = c.Coche9 ? 1 : 0;
+    e.CadranSolaire = c[Interrupteur::CadranSolaire] ? 1 : 0;
     e.Grs = c.DefilementV1 / 10;
     if (EtatAnimation == 1) e.HeureDebutPasse = Horloge::now();
 
     // Fly-over: the latitude bar moves one degree at each refresh after an animation; the
     // frames of a running animation read it back at once.
     double barreLatitude = c.DefilementV3;
-    if (EtatAnimation.ApresCourse() && c.Coche15) {
+    if (EtatAnimation.ApresCourse() && c[Interrupteur::Survol]) {
         barreLatitude = LatitudeSurvol(barreLatitude);
         s.DefilementV3 = barreLatitude;
     }
     if (EtatAnimation == 1) e.Phi = -barreLatitude;
 
     EntreePasse entree;
-    entree.Texte1 = c.Texte1;
-    entree.Texte2 = c.Texte2;
-    entree.Texte3 = c.Texte3;
-    entree.Texte4 = c.Texte4;
-    entree.Texte5 = c.Texte5;
+    entree.Texte1 = c.Instant.Jour;
+    entree.Texte2 = c.Instant.Mois;
+    entree.Texte3 = c.Instant.Annee;
+    entree.Texte4 = c.Instant.Heure;
+    entree.Texte5 = c.Instant.Minute;
     entree.Texte7 = e.Texte7;
     entree.DecalageHeures = e.DecalageHeures;
     entree.PasAnimation = PasAnimation;
@@ -166,7 +166,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
     entree.Phi = e.Phi;
     entree.Lambda = e.Lambda;
     entree.FenetreNormale = c.FenetreNormale;
-    entree.Precis = c.Coche17;
+    entree.Precis = c[Interrupteur::Precis];
     TextesPasse textes = CalculEphemerides(entree, e.eph);
     if (textes.Etiquette15) s.Etiquette15 = textes.Etiquette15;
     if (textes.Etiquette5) s.Etiquette5 = e.Etiquette5 = *textes.Etiquette5;

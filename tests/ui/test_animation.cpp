@@ -213,9 +213,9 @@ class TestAnimation : public QObject {
     // "Rotation" with "6/60": each frame turns the globe 1.5 degrees and moves the time 6
     // minutes on; the sundial is held off while it runs.
     void rotation() {
-        f_->Coche4->setChecked(false);
+        f_->Coche(kalven::Interrupteur::Continents)->setChecked(false);
         Cliquer(f_->Commande12);
-        QVERIFY(f_->Coche4->isChecked());
+        QVERIFY(f_->Coche(kalven::Interrupteur::Continents)->isChecked());
         QCOMPARE(f_->Moteur().PasAnimation, 0.1);
         QCOMPARE(f_->Moteur().PasRotation, 1.5);
         const int debut = f_->CadresDessines() - 1; // the frame the click drew
@@ -244,9 +244,9 @@ class TestAnimation : public QObject {
     void animationJournaliere() {
         // "Rétrogr" sets noon, when the Sun, Venus and Mercury stand on the near side. Nothing
         // else on the picture in pure yellow.
-        f_->Coche8->setChecked(false);
-        f_->Coche10->setChecked(false);
-        f_->Coche14->setChecked(true);
+        f_->Coche(kalven::Interrupteur::Lignes)->setChecked(false);
+        f_->Coche(kalven::Interrupteur::Zodiaque)->setChecked(false);
+        f_->Coche(kalven::Interrupteur::Retrogr)->setChecked(true);
         Cliquer(f_->Commande3);
         QCOMPARE(f_->Moteur().PasAnimation, 24.0);
         QCOMPARE(f_->Moteur().PasRotation, 0.0);
@@ -332,8 +332,8 @@ class TestAnimation : public QObject {
     // "Auto": preset view, full screen, a rotation of 1.875 degrees per 7.5 minutes; stopped,
     // its fly-over moves the latitude one degree at each of its last two refreshes.
     void tourAutomatique() {
-        f_->Coche5->setChecked(true);
-        f_->Coche14->setChecked(true);
+        f_->Coche(kalven::Interrupteur::Plus)->setChecked(true);
+        f_->Coche(kalven::Interrupteur::Retrogr)->setChecked(true);
         f_->DefilementV3->setValue(10);
         Cliquer(f_->Commande21);
         auto& m = f_->Moteur();
@@ -344,12 +344,12 @@ class TestAnimation : public QObject {
         // "Survol" has switched "Rétrogr" off, which sets 12:01 after the 11 of the tour.
         QCOMPARE(f_->Texte4->text(), QStringLiteral("12"));
         QCOMPARE(f_->Texte5->text(), QStringLiteral("1"));
-        QVERIFY(!f_->Coche8->isChecked());
-        QVERIFY(f_->Coche15->isChecked());
-        QVERIFY(!f_->Coche14->isChecked());
-        QVERIFY(f_->Coche4->isChecked());
-        QVERIFY(!f_->Coche5->isChecked());
-        QVERIFY(f_->Coche13->isChecked());
+        QVERIFY(!f_->Coche(kalven::Interrupteur::Lignes)->isChecked());
+        QVERIFY(f_->Coche(kalven::Interrupteur::Survol)->isChecked());
+        QVERIFY(!f_->Coche(kalven::Interrupteur::Retrogr)->isChecked());
+        QVERIFY(f_->Coche(kalven::Interrupteur::Continents)->isChecked());
+        QVERIFY(!f_->Coche(kalven::Interrupteur::Plus)->isChecked());
+        QVERIFY(f_->Coche(kalven::Interrupteur::Principales)->isChecked());
         QCOMPARE(f_->DefilementV1->value(), 13);
         QCOMPARE(f_->DefilementH1->value(), -2);
         QCOMPARE(f_->DefilementV3->value(), -43);

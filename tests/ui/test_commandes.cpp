@@ -505,15 +505,15 @@ class TestCommandes : public QObject {
     // "Rétrogr" sets 12:00, and with "Survol" on it switches itself off at 12:01; "Survol"
     // switches "Rétrogr" off and changes the latitude bar's range.
     void retrogrEtSurvol() {
-        QTest::mouseClick(f_->Coche14, Qt::LeftButton);
-        QVERIFY(f_->Coche14->isChecked());
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Retrogr), Qt::LeftButton);
+        QVERIFY(f_->Coche(kalven::Interrupteur::Retrogr)->isChecked());
         QCOMPARE(f_->Texte4->text(), QStringLiteral("12"));
         QCOMPARE(f_->Texte5->text(), QStringLiteral("0"));
 
         f_->Texte4->setText(QStringLiteral("3"));
-        QTest::mouseClick(f_->Coche15, Qt::LeftButton);
-        QVERIFY(f_->Coche15->isChecked());
-        QVERIFY(!f_->Coche14->isChecked());
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Survol), Qt::LeftButton);
+        QVERIFY(f_->Coche(kalven::Interrupteur::Survol)->isChecked());
+        QVERIFY(!f_->Coche(kalven::Interrupteur::Retrogr)->isChecked());
         QCOMPARE(f_->Texte4->text(), QStringLiteral("12"));
         QCOMPARE(f_->Texte5->text(), QStringLiteral("1"));
         QCOMPARE(f_->DefilementV3->minimum(), -359);
@@ -522,15 +522,15 @@ class TestCommandes : public QObject {
         f_->Texte4->setText(QStringLiteral("3"));
         f_->Texte5->setText(QStringLiteral("30"));
         const int n =
-            Rafraichissements(*f_, [&] { QTest::mouseClick(f_->Coche14, Qt::LeftButton); });
+            Rafraichissements(*f_, [&] { QTest::mouseClick(f_->Coche(kalven::Interrupteur::Retrogr), Qt::LeftButton); });
         QCOMPARE(n, 0);
-        QVERIFY(!f_->Coche14->isChecked());
+        QVERIFY(!f_->Coche(kalven::Interrupteur::Retrogr)->isChecked());
         QCOMPARE(f_->Texte4->text(), QStringLiteral("12"));
         QCOMPARE(f_->Texte5->text(), QStringLiteral("1"));
 
         // Off again: the narrow range, the value brought into it, its read-out following.
         f_->DefilementV3->setValue(-200);
-        QTest::mouseClick(f_->Coche15, Qt::LeftButton);
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Survol), Qt::LeftButton);
         QCOMPARE(f_->DefilementV3->minimum(), -89);
         QCOMPARE(f_->DefilementV3->maximum(), 89);
         QCOMPARE(f_->DefilementV3->value(), -89);
@@ -583,7 +583,7 @@ class TestCommandes : public QObject {
         QFETCH(QString, recherche);
         QFETCH(int, latitude);
         QFETCH(int, longitude);
-        f_->Coche13->setChecked(true);
+        f_->Coche(kalven::Interrupteur::Principales)->setChecked(true);
         QVERIFY(f_->Liste1->count() > 20);
         f_->Texte6->clear();
         f_->Texte6->setFocus();

@@ -196,7 +196,7 @@ class TestFenetre : public QObject {
         const QList<QCheckBox*> coches = f_->findChildren<QCheckBox*>();
         QCOMPARE(coches.size(), 12);
         for (QCheckBox* c : coches) {
-            const bool attendu = c == f_->Coche10 || c == f_->Coche4 || c == f_->Coche8;
+            const bool attendu = c == f_->Coche(kalven::Interrupteur::Zodiaque) || c == f_->Coche(kalven::Interrupteur::Continents) || c == f_->Coche(kalven::Interrupteur::Lignes);
             QVERIFY2(c->isChecked() == attendu, qPrintable(c->objectName()));
             QCOMPARE(c->palette().color(QPalette::WindowText), QColor(224, 224, 224));
         }
@@ -458,10 +458,10 @@ class TestFenetre : public QObject {
         f_->Rafraichir();
         const QImage avant = essai::ImageDe(*f_);
         QCOMPARE(jour(avant), 0);
-        QTest::mouseClick(f_->Coche16, Qt::LeftButton);
-        QVERIFY(f_->Coche16->isChecked());
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Nuit), Qt::LeftButton);
+        QVERIFY(f_->Coche(kalven::Interrupteur::Nuit)->isChecked());
         QVERIFY(jour(essai::ImageDe(*f_)) > 1000);
-        QTest::mouseClick(f_->Coche16, Qt::LeftButton);
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Nuit), Qt::LeftButton);
         QCOMPARE(essai::ImageDe(*f_), avant);
     }
 
@@ -528,7 +528,7 @@ class TestFenetre : public QObject {
         QFETCH(QStringList, arguments);
         QFETCH(bool, precis);
         QVERIFY2(QFile::exists(CheminCli()), qPrintable(CheminCli()));
-        f_->Coche17->setChecked(precis);
+        f_->Coche(kalven::Interrupteur::Precis)->setChecked(precis);
         kalven::BoiteTexte* b[] = {f_->Texte1, f_->Texte2, f_->Texte3, f_->Texte4, f_->Texte5};
         for (int i = 0; i < 5; ++i)
             b[i]->setText(boites[i]);
@@ -563,9 +563,9 @@ class TestFenetre : public QObject {
         QFETCH(bool, plus);
         QFETCH(bool, tout);
         QFETCH(int, lignes);
-        f_->Coche13->setChecked(principales);
-        f_->Coche5->setChecked(plus);
-        f_->Coche6->setChecked(tout);
+        f_->Coche(kalven::Interrupteur::Principales)->setChecked(principales);
+        f_->Coche(kalven::Interrupteur::Plus)->setChecked(plus);
+        f_->Coche(kalven::Interrupteur::Tout)->setChecked(tout);
         f_->Rafraichir();
         const QStringList lieux = essai::Lignes(f_->Liste1);
         QCOMPARE(lieux.size(), lignes);
@@ -688,7 +688,7 @@ class TestFenetre : public QObject {
         QSignalSpy mouvements(f_.get(), &Ciel990::mouvementFond);
         const QPoint fond(f_->Pixels(11800), f_->Pixels(8200));
         QVERIFY(!f_->childAt(fond));
-        for (QWidget* w : QList<QWidget*>{f_->Coche12, f_->Etiquette26, f_->Commande13,
+        for (QWidget* w : QList<QWidget*>{f_->Coche(kalven::Interrupteur::Parallaxe), f_->Etiquette26, f_->Commande13,
                                           f_->Etiquette8, f_->Image1, f_->Liste2})
             QTest::mousePress(w, Qt::RightButton);
         QCOMPARE(appuis.count(), 0);

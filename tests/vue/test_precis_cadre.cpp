@@ -33,12 +33,12 @@ TEST(RafraichissementPrecis, LesImagesAvancentSansSaut) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
     Controles c;
-    c.Texte1 = "31";
-    c.Texte2 = "12";
-    c.Texte3 = "1999";
-    c.Texte4 = "23";
-    c.Texte5 = "30";
-    c.Coche17 = true;
+    c.Instant.Jour = "31";
+    c.Instant.Mois = "12";
+    c.Instant.Annee = "1999";
+    c.Instant.Heure = "23";
+    c.Instant.Minute = "30";
+    c[Interrupteur::Precis] = true;
     r.EtatAnimation = 1;
     r.PasAnimation = 1.0 / 60;
     r.Commencer(c, s);
@@ -58,7 +58,7 @@ TEST(RafraichissementPrecis, LesImagesAvancentSansSaut) {
                     1e-6)
             << image;
     }
-    c.Coche17 = false;
+    c[Interrupteur::Precis] = false;
     r.CadreSuivant(c, s);
     EXPECT_FALSE(r.Ephem().Precis);
     EXPECT_NE(r.Ephem().Lune.AlphaLune, CalculPrecis(r.Ephem().JourJulien).Lune.Alpha);

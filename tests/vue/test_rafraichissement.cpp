@@ -16,11 +16,11 @@ namespace {
 
 Controles Situation2000() {
     Controles c;
-    c.Texte1 = "1";
-    c.Texte2 = "1";
-    c.Texte3 = "2000";
-    c.Texte4 = "12";
-    c.Texte5 = "0";
+    c.Instant.Jour = "1";
+    c.Instant.Mois = "1";
+    c.Instant.Annee = "2000";
+    c.Instant.Heure = "12";
+    c.Instant.Minute = "0";
     return c;
 }
 
@@ -31,7 +31,7 @@ const std::string Donnees = std::string(KALVEN_SOURCE_DIR) + "/data";
 SortiePanneau PremierCadreDuSurvol(Rafraichissement& r, double barre) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
-    c.Coche15 = true;
+    c[Interrupteur::Survol] = true;
     c.DefilementV3 = barre;
     r.EtatAnimation = 2;
     return r.Commencer(c, s);
@@ -58,7 +58,7 @@ TEST(Rafraichissement, LesCouchesSontDessineesDansLeurOrdre) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
-    c.Coche13 = true; // built-in places
+    c[Interrupteur::Principales] = true; // built-in places
     const SortiePanneau p = r.Commencer(c, s);
     ASSERT_TRUE(p.Liste2.has_value());
 
@@ -128,9 +128,9 @@ TEST(Rafraichissement, ListesDesLieux) {
         r.CleAstreChoisi = "LUN";
         SurfaceEnregistreuse s;
         Controles c = Situation2000();
-        c.Coche13 = k.principales;
-        c.Coche5 = k.plus;
-        c.Coche6 = k.tout;
+        c[Interrupteur::Principales] = k.principales;
+        c[Interrupteur::Plus] = k.plus;
+        c[Interrupteur::Tout] = k.tout;
         const SortiePanneau p = r.Commencer(c, s);
         ASSERT_TRUE(p.Liste1.has_value());
         ASSERT_EQ(p.Liste1->size(), k.lignes) << k.principales << k.plus << k.tout;
@@ -148,7 +148,7 @@ TEST(Rafraichissement, LeFichierDeLieuxAjouteSesPoints) {
         Rafraichissement r(Donnees);
         SurfaceEnregistreuse s;
         Controles c = Situation2000();
-        c.Coche5 = plus;
+        c[Interrupteur::Plus] = plus;
         r.Commencer(c, s);
         return std::count_if(s.Cercles().begin(), s.Cercles().end(),
                              [](const CercleEnregistre& k) { return !k.Plein; });
@@ -277,7 +277,7 @@ TEST(Rafraichissement, TracesDuRetrogradeJourApresJour) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
     c.DefilementV3 = 0;
-    c.Coche14 = true;
+    c[Interrupteur::Retrogr] = true;
     r.EtatAnimation = 1;
     r.PasAnimation = 24;
     r.Commencer(c, s);
@@ -305,7 +305,7 @@ TEST(Rafraichissement, UneDateIncompleteDessineAvecLesValeursPrecedentes) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
     const SortiePanneau avant = r.Commencer(c, s);
-    c.Texte1 = "abc";
+    c.Instant.Jour = "abc";
     const SortiePanneau apres = r.Commencer(c, s);
     ASSERT_TRUE(apres.Liste2.has_value());
     EXPECT_EQ((*apres.Liste2)[2], (*avant.Liste2)[2]); // Mercury unchanged
@@ -328,7 +328,7 @@ TEST(Rafraichissement, LesAstresSontDessinesJusquAQuatreVingtOnzeDegres) {
         Controles c = Situation2000();
         c.DefilementV3 = -k.latitude;
         c.DefilementH1 = 1; // Lambda -1: one degree east
-        c.Coche4 = c.Coche8 = c.Coche10 = false;
+        c[Interrupteur::Continents] = c[Interrupteur::Lignes] = c[Interrupteur::Zodiaque] = false;
         r.Commencer(c, s);
         ASSERT_NEAR(r.Ephem().Soleil.DistZenSoleil, k.distance, 0.01) << k.latitude;
         const auto disques =
