@@ -20,8 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,7 +87,7 @@ int RendreAnimation(Rafraichissement& r, Controles& c, SurfaceQt& image, const A
     DemarrerAnimation(r, a);
     EcrivainImages ecrivain(motif);
     Progression progression = Progression::ErreurStandard(a.images, a.silencieux);
-    JouerAnimation(r, c, image, a.images, [&](long long k, const SortiePanneau&, double) {
+    JouerAnimation(r, c, image, a.images, [&](long long k, const EffetsFenetre&, double) {
         if (!ecrivain.Ajouter(k, image.Image())) return false;
         progression.Avancer(k + 1);
         return true;

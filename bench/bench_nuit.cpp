@@ -39,10 +39,12 @@ void ImmobileAvecToutesLesCouchesEtLaNuit(benchmark::State& state) {
     c.Instant.Minute = "30";
     c.DefilementV3 = -48;
     c.DefilementH1 = 5;
-    c[Interrupteur::Parallaxe] = c[Interrupteur::Zodiaque] = c[Interrupteur::Principales] = c[Interrupteur::Plus] = c[Interrupteur::Continents] = c[Interrupteur::Lignes] = c[Interrupteur::CadranSolaire] = true;
+    c[Interrupteur::Parallaxe] = c[Interrupteur::Zodiaque] = c[Interrupteur::Principales] =
+        c[Interrupteur::Plus] = c[Interrupteur::Continents] = c[Interrupteur::Lignes] =
+            c[Interrupteur::CadranSolaire] = true;
     c[Interrupteur::Nuit] = static_cast<bool>(state.range(1));
     for (auto _ : state) {
-        SortiePanneau s = r.Commencer(c, image);
+        EffetsFenetre s = r.Commencer(c, image);
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(image.Image().constBits());
     }

@@ -25,7 +25,7 @@ void RafraichissementImmobile(benchmark::State& state) {
     c.Instant.Heure = "0";
     c.Instant.Minute = "5";
     for (auto _ : state) {
-        SortiePanneau s = r.Commencer(c, image);
+        EffetsFenetre s = r.Commencer(c, image);
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(image.Image().constBits());
     }

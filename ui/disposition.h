@@ -5,6 +5,7 @@
 #pragma once
 
 #include "vue/controles.h"
+#include "vue/panneau.h"
 
 #include <QSize>
 
@@ -184,7 +185,8 @@ inline constexpr std::array<std::size_t, NombreInterrupteurs> RangsCoches = []()
     for (std::size_t i = 0; i < NombreInterrupteurs; ++i)
         rangs[i] = Rang(Interrupteurs[i].controle);
     return rangs;
-}();
+}
+();
 
 // Every switch is a check box of the design, ticked at start-up exactly when the design ticks
 // it, and the switches' table follows the order of their check boxes in the design (the
@@ -200,6 +202,36 @@ consteval bool InterrupteursConformesAuDessin() {
 }
 static_assert(InterrupteursConformesAuDessin(),
               "each switch names a check box of the design with the design's start-up state");
+
+// The design row of each text and each list of the panel, in the order of their tables; each
+// text shows the design's caption until the refresh writes it.
+inline constexpr std::array<std::size_t, NombreTextes> RangsTextes = []() consteval {
+    std::array<std::size_t, NombreTextes> rangs{};
+    for (std::size_t i = 0; i < NombreTextes; ++i)
+        rangs[i] = Rang(TextesPanneau[i].controle);
+    return rangs;
+}
+();
+inline constexpr std::array<std::size_t, NombreListes> RangsListes = []() consteval {
+    std::array<std::size_t, NombreListes> rangs{};
+    for (std::size_t i = 0; i < NombreListes; ++i)
+        rangs[i] = Rang(ListesPanneau[i].controle);
+    return rangs;
+}
+();
+
+consteval bool PanneauConformeAuDessin() {
+    for (std::size_t i = 0; i < NombreTextes; ++i) {
+        const ElementDessin& e = Disposition[RangsTextes[i]];
+        if (e.genre != Genre::Etiquette && e.genre != Genre::Boite) return false;
+        if (TextesPanneau[i].legende != std::string_view(e.texte)) return false;
+    }
+    for (std::size_t i = 0; i < NombreListes; ++i)
+        if (Disposition[RangsListes[i]].genre != Genre::Liste) return false;
+    return true;
+}
+static_assert(PanneauConformeAuDessin(),
+              "each text of the panel names a label or a box of the design with its caption");
 
 // The restored window's rectangle on the screen, in twips.
 inline constexpr RectangleDessin RectangleNormal{1470, 1410, 10065, 6750};

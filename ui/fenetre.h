@@ -224,7 +224,7 @@ class Ciel990 : public QWidget {
     }
     void connecterActions();
     void disposer();
-    void appliquerSortie(const SortiePanneau& sortie);
+    void montrer(const EffetsFenetre& effets);
     void dessinerCadre(GenreCadre genre);
     void finDeRotation();
     void connecterCommandes();
@@ -242,8 +242,12 @@ class Ciel990 : public QWidget {
     double echelle_ = 1.0 / 15;
     QHash<const QWidget*, QRectF> twips_;
     QHash<QWidget*, PoliceDessin> polices_;
-    std::array<QWidget*, NombreControles> crees_{}; // one control per row of the design
+    std::array<QWidget*, NombreControles> crees_{};        // one control per row of the design
     std::array<QCheckBox*, NombreInterrupteurs> coches_{}; // one per row of the switches
+    // The panel's controls, one per row of its tables: a label or a box for each text.
+    std::array<Etiquette*, NombreTextes> etiquettes_{};
+    std::array<BoiteTexte*, NombreTextes> boites_{};
+    std::array<QListWidget*, NombreListes> listes_{};
 
     ChaineCadres chaine_;
     bool demarree_ = false;           // start-up is over

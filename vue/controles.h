@@ -108,6 +108,9 @@ struct Controles {
     int DefilementV2 = 0;      // vertical offset of the globe centre
     EtatCoches Coches = CochesDeDepart();
     bool FenetreNormale = false; // window in its normal (restored) state
+    // Hours added to the boxes' instant from the first frame on, as an animation adds them (the
+    // command line's --offset for the still ephemeris; the window has none).
+    double DecalageDepart = 0;
 
     constexpr bool operator[](Interrupteur i) const { return Coches[Indice(i)]; }
     constexpr bool& operator[](Interrupteur i) { return Coches[Indice(i)]; }

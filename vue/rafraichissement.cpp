@@ -34,6 +34,19 @@ double LatitudeSurvol(double barre) {
     return -latitude;
 }
 
+// The pass's texts into the panel, each under its entry; a text the pass did not write keeps
+// the panel's.
+void EcrirePasse(const TextesPasse& t, Panneau& p) {
+    p.EcrireSiDonne(TextePanneau::HeureLocale, t.Etiquette15);
+    p.EcrireSiDonne(TextePanneau::Date, t.Etiquette5);
+    p.EcrireSiDonne(TextePanneau::DateImage, t.Texte7);
+    p.EcrireSiDonne(TextePanneau::LigneLune, t.Etiquette19);
+    p.EcrireSiDonne(TextePanneau::LignePhase, t.Etiquette22);
+    p.EcrireSiDonne(TextePanneau::Noeud, t.Etiquette20);
+    if (t.Etiquette20Visible) p.Montrer(*t.Etiquette20Visible);
+    p.EcrireSiDonne(TextePanneau::DateNoeud, t.Etiquette21);
+}
+
 } // namespace
 
 struct EtatInterne {
@@ -48,9 +61,7 @@ struct EtatInterne {
     Horloge::time_point HeureDebutPasse = Horloge::now();
     double CumulDureeImages = 0;
     int CompteurImages = 0;
-    std::string Texte7;     // the date-time box on the picture, as the frames write it
-    std::string Etiquette5; // the date label, as the frames write it
-    std::vector<std::string> Liste4;
+    Panneau panneau;
     bool cadreSuivantDu = false; // the last frame left the animation running
 };
 
@@ -81,29 +92,34 @@ double Rafraichissement::Grs() const {
 const Ephemerides& Rafraichissement::Ephem() const {
     return etat_->eph;
 }
+const Panneau& Rafraichissement::PanneauActuel() const {
+    return etat_->panneau;
+}
 
-SortiePanneau Rafraichissement::Commencer(const Controles& c, Surface& image) {
+EffetsFenetre Rafraichissement::Commencer(const Controles& c, Surface& image) {
     EtatInterne& e = *etat_;
-    SortiePanneau s;
+    Panneau& p = e.panneau;
+    EffetsFenetre s;
+    p.OublierEcritures();
 
     // Prologue, once per refresh.
-    s.Etiquette21 = "";
-    s.Texte7 = s.Texte6 = s.Texte8 = "";
-    e.Texte7.clear();
-    e.DecalageHeures = 0;
+    p.Ecrire(TextePanneau::DateNoeud, "");
+    p.Ecrire(TextePanneau::DateImage, "");
+    p.Ecrire(TextePanneau::LigneSoleil, "");
+    p.Ecrire(TextePanneau::LigneLuneCourte, "");
+    e.DecalageHeures = c.DecalageDepart;
     image.EpaisseurTrait(1);
     e.Grs = c.DefilementV1 / 10;
-    s.Etiquette1 = NombreCourt(e.Grs);
+    p.Ecrire(TextePanneau::Zoom, NombreCourt(e.Grs));
     s.ViderListe5 = true;
-    e.Liste4.clear();
-    s.Liste4 = e.Liste4;
+    p.Ecrire(ListePanneau::LieuxCumules, {});
     if (EtatAnimation != 1) image.Effacer();
     e.HeureDebutPasse = Horloge::now();
     e.CentreX = image.LargeurEchelle() / 2 + c.DefilementH2 * e.Grs - 2;
     e.CentreY = image.HauteurEchelle() / 2 + c.DefilementV2 * e.Grs;
     s.Sablier = true;
-    s.Liste1 = std::vector<std::string>{};
-    s.Liste2 = std::vector<std::string>{};
+    p.Ecrire(ListePanneau::Lieux, {});
+    p.Ecrire(ListePanneau::Astres, {});
     e.Phi = -c.DefilementV3;
     e.Lambda = -c.DefilementH1;
     e.CumulDureeImages = 0;
@@ -114,9 +130,10 @@ SortiePanneau Rafraichissement::Commencer(const Controles& c, Surface& image) {
     return s;
 }
 
-SortiePanneau Rafraichissement::CadreSuivant(const Controles& c, Surface& image) {
+EffetsFenetre Rafraichissement::CadreSuivant(const Controles& c, Surface& image) {
     EtatInterne& e = *etat_;
-    SortiePanneau s;
+    EffetsFenetre s;
+    e.panneau.OublierEcritures();
     if (!e.cadreSuivantDu) return s;
     // The user's actions have run since the last frame. The next one starts on a clear picture,
     // the last one too: drawn over its predecessor, a stopped rotation would leave two globes.
@@ -128,7 +145,8 @@ SortiePanneau Rafraichissement::CadreSuivant(const Controles& c, Surface& image)
         if (e.CompteurImages == 20) {
             e.CompteurImages = 0;
             s.HautEtiquette16 = image.HauteurEchelle() - 5;
-            s.Etiquette28 = FormatNombre(1 / (e.CumulDureeImages / 20), "0.0") + "/s";
+            e.panneau.Ecrire(TextePanneau::Duree,
+                             FormatNombre(1 / (e.CumulDureeImages / 20), "0.0") + "/s");
             e.CumulDureeImages = 0;
         }
         e.CompteurImages += 1;
@@ -137,8 +155,9 @@ SortiePanneau Rafraichissement::CadreSuivant(const Controles& c, Surface& image)
     return s;
 }
 
-void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& s) {
+void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& s) {
     EtatInterne& e = *etat_;
+    Panneau& p = e.panneau;
 
     e.CadranSolaire = c[Interrupteur::CadranSolaire] ? 1 : 0;
     e.Grs = c.DefilementV1 / 10;
@@ -159,7 +178,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
     entree.Texte3 = c.Instant.Annee;
     entree.Texte4 = c.Instant.Heure;
     entree.Texte5 = c.Instant.Minute;
-    entree.Texte7 = e.Texte7;
+    entree.Texte7 = p[TextePanneau::DateImage];
     entree.DecalageHeures = e.DecalageHeures;
     entree.PasAnimation = PasAnimation;
     entree.EtatAnimation = EtatAnimation;
@@ -167,25 +186,17 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
     entree.Lambda = e.Lambda;
     entree.FenetreNormale = c.FenetreNormale;
     entree.Precis = c[Interrupteur::Precis];
-    TextesPasse textes = CalculEphemerides(entree, e.eph);
-    if (textes.Etiquette15) s.Etiquette15 = textes.Etiquette15;
-    if (textes.Etiquette5) s.Etiquette5 = e.Etiquette5 = *textes.Etiquette5;
-    if (textes.Texte7) s.Texte7 = e.Texte7 = *textes.Texte7;
-    if (textes.Etiquette19) s.Etiquette19 = textes.Etiquette19;
-    if (textes.Etiquette22) s.Etiquette22 = textes.Etiquette22;
-    if (textes.Etiquette20) s.Etiquette20 = textes.Etiquette20;
-    if (textes.Etiquette20Visible) s.Etiquette20Visible = textes.Etiquette20Visible;
-    if (textes.Etiquette21) s.Etiquette21 = textes.Etiquette21;
+    EcrirePasse(CalculEphemerides(entree, e.eph), p);
 
     if (EtatAnimation.RemettreAZero()) RotationEnCours = 0;
     const bool anime = EtatAnimation == 1;
 
     if (!anime) {
-        const Ephemerides& p = e.eph;
-        e.Etiquette5 = FormatNombre(p.Jour, "00") + " / " + FormatNombre(p.Mois, "00") + " / " +
-                       NombreCourt(p.Annee) + " à : " + NombreCourt(p.Heure) + " h " +
-                       NombreCourt(p.Minut) + " mn ";
-        s.Etiquette5 = e.Etiquette5;
+        const Ephemerides& eph = e.eph;
+        p.Ecrire(TextePanneau::Date, FormatNombre(eph.Jour, "00") + " / " +
+                                         FormatNombre(eph.Mois, "00") + " / " +
+                                         NombreCourt(eph.Annee) + " à : " + NombreCourt(eph.Heure) +
+                                         " h " + NombreCourt(eph.Minut) + " mn ");
     }
 
     EntreeCadre ec;
@@ -205,21 +216,22 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
     SortieCadre sc = e.rendu.Dessiner(c, ec, e.ephCadre, image);
 
     if (!anime) {
-        s.Liste2 = std::vector<std::string>(sc.LignesAstres.begin(), sc.LignesAstres.end());
-        e.Liste4.insert(e.Liste4.end(), sc.LignesLieux.begin(), sc.LignesLieux.end());
-        s.Liste4 = e.Liste4;
+        p.Ecrire(ListePanneau::Astres,
+                 std::vector<std::string>(sc.LignesAstres.begin(), sc.LignesAstres.end()));
+        std::vector<std::string> cumules = p[ListePanneau::LieuxCumules];
+        cumules.insert(cumules.end(), sc.LignesLieux.begin(), sc.LignesLieux.end());
+        p.Ecrire(ListePanneau::LieuxCumules, std::move(cumules));
     }
-    s.Liste1 = std::move(sc.LignesLieux);
+    p.Ecrire(ListePanneau::Lieux, std::move(sc.LignesLieux));
 
     // The Sun's and the Moon's boxes: their colour tells day from night during an animation.
-    const Couleur jour{255, 255, 51}, nuit{192, 192, 255};
-    s.CouleurTexte6 = anime && e.ephCadre.Soleil.DistZenSoleil > 90 ? nuit : jour;
-    s.CouleurTexte8 = anime && e.ephCadre.Lune.DistZenLune > 90 ? nuit : jour;
+    p.Colorer(anime && e.ephCadre.Soleil.DistZenSoleil > 90 ? CouleurNuit : CouleurJour,
+              anime && e.ephCadre.Lune.DistZenLune > 90 ? CouleurNuit : CouleurJour);
     if (anime) {
-        s.Texte6 = sc.LigneSoleilCourte;
-        s.Texte8 = sc.LigneLuneCourte;
+        p.Ecrire(TextePanneau::LigneSoleil, sc.LigneSoleilCourte);
+        p.Ecrire(TextePanneau::LigneLuneCourte, sc.LigneLuneCourte);
     }
-    s.Etiquette1 = NombreCourt(e.Grs);
+    p.Ecrire(TextePanneau::Zoom, NombreCourt(e.Grs));
 
     if (anime) {
         // Frame epilogue of a running animation: time and longitude move on, the caption tells
@@ -228,7 +240,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
         e.Lambda = RameneLongitude(e.Lambda + PasRotation);
         const double phi = e.Phi < -90 ? -(e.Phi + 180) : e.Phi;
         s.Titre = "Le globe Terrestre,       Centre de Projection :  " + NombreCourt(phi) +
-                  " ° , " + NombreCourt(ArrondiPair(e.Lambda)) + " ° Le : " + e.Etiquette5;
+                  " ° , " + NombreCourt(ArrondiPair(e.Lambda)) + " ° Le : " + p[TextePanneau::Date];
         s.Sablier = false; // the pointer stays steady while the frames follow one another
         e.cadreSuivantDu = true;
     } else {
@@ -236,7 +248,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
         s.Sablier = false;
         s.HautEtiquette16 = image.HauteurEchelle() - 5;
         const double duree = std::floor(Secondes(e.HeureDebutPasse) * 10) / 10;
-        s.Etiquette28 = FormatNombre(duree, "0.0") + " s";
+        p.Ecrire(TextePanneau::Duree, FormatNombre(duree, "0.0") + " s");
         e.cadreSuivantDu = false;
     }
 }

@@ -6,28 +6,12 @@
 #include "render/surface.h"
 #include "vue/controles.h"
 #include "vue/etatanimation.h"
+#include "vue/panneau.h"
 
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace kalven {
-
-// What the window applies after a frame. An empty optional leaves the control as it is.
-struct SortiePanneau {
-    std::optional<std::string> Etiquette1, Etiquette5, Etiquette15, Etiquette19, Etiquette20,
-        Etiquette21, Etiquette22, Etiquette28;
-    std::optional<bool> Etiquette20Visible;
-    std::optional<std::string> Texte6, Texte7, Texte8;
-    std::optional<Couleur> CouleurTexte6, CouleurTexte8;
-    std::optional<std::vector<std::string>> Liste1, Liste2, Liste4;
-    bool ViderListe5 = false;
-    std::optional<double> DefilementV3;    // the fly-over step moves the latitude bar
-    std::optional<std::string> Titre;      // window caption, rewritten by animation frames
-    std::optional<double> HautEtiquette16; // top of Etiquette16, in Image1 units
-    bool Sablier = false;                  // hourglass pointer (true) or arrow (false)
-};
 
 struct EtatInterne;
 
@@ -51,9 +35,11 @@ class Rafraichissement {
     void ViderTraces();
 
     // Runs the prologue and the first frame. When AnimationEnCours() is then true, the caller
-    // lets the user's actions run and calls CadreSuivant(), until it is false.
-    SortiePanneau Commencer(const Controles& controles, Surface& image);
-    SortiePanneau CadreSuivant(const Controles& controles, Surface& image);
+    // lets the user's actions run and calls CadreSuivant(), until it is false. Each leaves the
+    // panel as the window shows it after that frame (PanneauActuel(), with what the frame
+    // wrote) and hands back what only a window does.
+    EffetsFenetre Commencer(const Controles& controles, Surface& image);
+    EffetsFenetre CadreSuivant(const Controles& controles, Surface& image);
     bool AnimationEnCours() const;
 
     // Centre of projection as the frames use it; the longitude bar sets Lambda at once while
@@ -65,9 +51,11 @@ class Rafraichissement {
 
     // Every value of the last ephemeris pass (the date and time read, the bodies).
     const Ephemerides& Ephem() const;
+    // The panel after the last refresh or frame.
+    const Panneau& PanneauActuel() const;
 
   private:
-    void cadre(const Controles& controles, Surface& image, SortiePanneau& sortie);
+    void cadre(const Controles& controles, Surface& image, EffetsFenetre& effets);
 
     std::unique_ptr<EtatInterne> etat_;
 };

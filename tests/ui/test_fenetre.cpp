@@ -173,6 +173,44 @@ class TestFenetre : public QObject {
         QCOMPARE(w->isVisible(), visible);
     }
 
+    // After a refresh every text, list and box colour of the panel is on its control, as the
+    // refresh left the panel.
+    void panneauMontre() {
+        for (int tour = 0; tour < 2; ++tour) {
+            const kalven::Panneau& p = f_->Moteur().PanneauActuel();
+            for (const kalven::DefinitionTexte& d : kalven::TextesPanneau) {
+                const QString nom = QString::fromLatin1(d.controle.data(), d.controle.size());
+                QWidget* w = f_->findChild<QWidget*>(nom);
+                QVERIFY2(w, qPrintable(nom));
+                const QString attendu = QString::fromStdString(p[d.texte]);
+                if (auto* e = qobject_cast<QLabel*>(w))
+                    QCOMPARE(e->text(), attendu);
+                else
+                    QCOMPARE(qobject_cast<QLineEdit*>(w)->text(), attendu);
+            }
+            for (const kalven::DefinitionListe& d : kalven::ListesPanneau) {
+                const QString nom = QString::fromLatin1(d.controle.data(), d.controle.size());
+                auto* l = f_->findChild<QListWidget*>(nom);
+                QVERIFY2(l, qPrintable(nom));
+                QStringList attendu;
+                for (const std::string& ligne : p[d.liste])
+                    attendu << QString::fromStdString(ligne);
+                QCOMPARE(essai::Lignes(l), attendu);
+            }
+            if (p.Ecrits().NoeudVisible)
+                QCOMPARE(f_->Etiquette20->isVisibleTo(f_.get()), p.NoeudVisible());
+            const kalven::Couleur soleil = p.CouleurLigneSoleil();
+            QCOMPARE(f_->Texte6->palette().color(QPalette::Text),
+                     QColor(soleil.r, soleil.g, soleil.b));
+            // A date at a node of the Moon shows its label; then the same after a refresh.
+            f_->Texte1->setText(QStringLiteral("12"));
+            f_->Texte2->setText(QStringLiteral("3"));
+            f_->Texte3->setText(QStringLiteral("2024"));
+            f_->Rafraichir();
+            QCoreApplication::processEvents();
+        }
+    }
+
     void barresEtCoches() {
         struct Barre {
             QScrollBar* barre;
@@ -196,7 +234,9 @@ class TestFenetre : public QObject {
         const QList<QCheckBox*> coches = f_->findChildren<QCheckBox*>();
         QCOMPARE(coches.size(), 12);
         for (QCheckBox* c : coches) {
-            const bool attendu = c == f_->Coche(kalven::Interrupteur::Zodiaque) || c == f_->Coche(kalven::Interrupteur::Continents) || c == f_->Coche(kalven::Interrupteur::Lignes);
+            const bool attendu = c == f_->Coche(kalven::Interrupteur::Zodiaque) ||
+                                 c == f_->Coche(kalven::Interrupteur::Continents) ||
+                                 c == f_->Coche(kalven::Interrupteur::Lignes);
             QVERIFY2(c->isChecked() == attendu, qPrintable(c->objectName()));
             QCOMPARE(c->palette().color(QPalette::WindowText), QColor(224, 224, 224));
         }
@@ -688,8 +728,9 @@ class TestFenetre : public QObject {
         QSignalSpy mouvements(f_.get(), &Ciel990::mouvementFond);
         const QPoint fond(f_->Pixels(11800), f_->Pixels(8200));
         QVERIFY(!f_->childAt(fond));
-        for (QWidget* w : QList<QWidget*>{f_->Coche(kalven::Interrupteur::Parallaxe), f_->Etiquette26, f_->Commande13,
-                                          f_->Etiquette8, f_->Image1, f_->Liste2})
+        for (QWidget* w :
+             QList<QWidget*>{f_->Coche(kalven::Interrupteur::Parallaxe), f_->Etiquette26,
+                             f_->Commande13, f_->Etiquette8, f_->Image1, f_->Liste2})
             QTest::mousePress(w, Qt::RightButton);
         QCOMPARE(appuis.count(), 0);
         QTest::mousePress(f_.get(), Qt::RightButton, {}, fond);

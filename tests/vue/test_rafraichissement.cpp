@@ -26,15 +26,29 @@ Controles Situation2000() {
 
 const std::string Donnees = std::string(KALVEN_SOURCE_DIR) + "/data";
 
+// What a refresh or a frame leaves: what it asks of a window and the panel after it.
+struct Apres {
+    EffetsFenetre effets;
+    Panneau panneau;
+};
+Apres Commencer(Rafraichissement& r, const Controles& c, Surface& s) {
+    EffetsFenetre effets = r.Commencer(c, s);
+    return {std::move(effets), r.PanneauActuel()};
+}
+Apres Suivant(Rafraichissement& r, const Controles& c, Surface& s) {
+    EffetsFenetre effets = r.CadreSuivant(c, s);
+    return {std::move(effets), r.PanneauActuel()};
+}
+
 // The first frame of a fly-over with the latitude bar at `barre`, just after an animation
 // stopped.
-SortiePanneau PremierCadreDuSurvol(Rafraichissement& r, double barre) {
+Apres PremierCadreDuSurvol(Rafraichissement& r, double barre) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
     c[Interrupteur::Survol] = true;
     c.DefilementV3 = barre;
     r.EtatAnimation = 2;
-    return r.Commencer(c, s);
+    return Commencer(r, c, s);
 }
 
 // Rank of the first and last recorded call drawn in a colour, among segments and circles.
@@ -59,8 +73,8 @@ TEST(Rafraichissement, LesCouchesSontDessineesDansLeurOrdre) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
     c[Interrupteur::Principales] = true; // built-in places
-    const SortiePanneau p = r.Commencer(c, s);
-    ASSERT_TRUE(p.Liste2.has_value());
+    const Apres p = Commencer(r, c, s);
+    ASSERT_TRUE(p.panneau.Ecrits()[ListePanneau::Astres]);
 
     const Etendue grille = SegmentsDeCouleur(s, {192, 192, 255});
     const Etendue zodiaque = SegmentsDeCouleur(s, {155, 150, 250});
@@ -92,24 +106,26 @@ TEST(Rafraichissement, UnRafraichissementFixeRemplitLePanneau) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
     c.DefilementV3 = 0; // the equator
-    const SortiePanneau p = r.Commencer(c, s);
+    const Apres p = Commencer(r, c, s);
 
     // The list holds the lines that kalven-cli prints for the same instant and place.
-    ASSERT_TRUE(p.Liste2.has_value());
+    ASSERT_TRUE(p.panneau.Ecrits()[ListePanneau::Astres]);
     const auto lignes = LignesListe2(r.Ephem());
-    ASSERT_EQ(p.Liste2->size(), 7u);
+    ASSERT_EQ(p.panneau[ListePanneau::Astres].size(), 7u);
     for (std::size_t i = 0; i < 7; ++i)
-        EXPECT_EQ((*p.Liste2)[i], lignes[i]);
-    EXPECT_EQ((*p.Liste2)[0].substr(0, 15), "SOL - 001.9°  "); // "°" takes two bytes
+        EXPECT_EQ(p.panneau[ListePanneau::Astres][i], lignes[i]);
+    EXPECT_EQ(p.panneau[ListePanneau::Astres][0].substr(0, 15),
+              "SOL - 001.9°  "); // "°" takes two bytes
 
-    EXPECT_EQ(p.Etiquette5, "01 / 01 / 2000 à : 12 h 0 mn ");
-    EXPECT_EQ(p.Etiquette1, "1");
-    ASSERT_TRUE(p.Etiquette28.has_value());
-    EXPECT_EQ(p.Etiquette28->substr(p.Etiquette28->size() - 2), " s");
-    EXPECT_FALSE(p.Sablier);
+    EXPECT_EQ(p.panneau[TextePanneau::Date], "01 / 01 / 2000 à : 12 h 0 mn ");
+    EXPECT_EQ(p.panneau[TextePanneau::Zoom], "1");
+    ASSERT_TRUE(p.panneau.Ecrits()[TextePanneau::Duree]);
+    EXPECT_EQ(p.panneau[TextePanneau::Duree].substr(p.panneau[TextePanneau::Duree].size() - 2),
+              " s");
+    EXPECT_FALSE(p.effets.Sablier);
     EXPECT_FALSE(r.AnimationEnCours());
-    EXPECT_FALSE(p.Titre.has_value()); // a still refresh leaves the caption alone
-    EXPECT_EQ(p.Texte7, "");
+    EXPECT_FALSE(p.effets.Titre.has_value()); // a still refresh leaves the caption alone
+    EXPECT_EQ(p.panneau[TextePanneau::DateImage], "");
     EXPECT_EQ(s.Effacements(), 1);
 }
 
@@ -131,14 +147,15 @@ TEST(Rafraichissement, ListesDesLieux) {
         c[Interrupteur::Principales] = k.principales;
         c[Interrupteur::Plus] = k.plus;
         c[Interrupteur::Tout] = k.tout;
-        const SortiePanneau p = r.Commencer(c, s);
-        ASSERT_TRUE(p.Liste1.has_value());
-        ASSERT_EQ(p.Liste1->size(), k.lignes) << k.principales << k.plus << k.tout;
-        EXPECT_EQ(p.Liste4, p.Liste1);
+        const Apres p = Commencer(r, c, s);
+        ASSERT_TRUE(p.panneau.Ecrits()[ListePanneau::Lieux]);
+        ASSERT_EQ(p.panneau[ListePanneau::Lieux].size(), k.lignes)
+            << k.principales << k.plus << k.tout;
+        EXPECT_EQ(p.panneau[ListePanneau::LieuxCumules], p.panneau[ListePanneau::Lieux]);
         // The centre first: latitude + 0.1, west longitude, the key of the last body clicked.
-        EXPECT_EQ(p.Liste1->front(), "43.1   0  LUN");
+        EXPECT_EQ(p.panneau[ListePanneau::Lieux].front(), "43.1   0  LUN");
         if (k.lignes > 1) {
-            EXPECT_EQ((*p.Liste1)[1], "43.02   -1.8  LUN"); // Dun
+            EXPECT_EQ(p.panneau[ListePanneau::Lieux][1], "43.02   -1.8  LUN"); // Dun
         }
     }
 }
@@ -164,17 +181,18 @@ TEST(Rafraichissement, AnimationImageParImage) {
     r.PasAnimation = 0.1;
     r.PasRotation = 1.5;
 
-    SortiePanneau p = r.Commencer(c, s);
+    Apres p = Commencer(r, c, s);
     EXPECT_TRUE(r.AnimationEnCours());
-    EXPECT_FALSE(p.Sablier); // the pointer stays steady through the frames
-    EXPECT_FALSE(p.Liste2.has_value() && !p.Liste2->empty()); // no list line while it runs
-    ASSERT_TRUE(p.Texte6.has_value());
-    EXPECT_EQ(p.Texte6->substr(0, 3), "SOL");
-    ASSERT_TRUE(p.Texte7.has_value());
-    EXPECT_EQ(*p.Texte7, "01/01/2000 à:12 h 00 mn 00");
-    ASSERT_TRUE(p.Titre.has_value());
-    EXPECT_EQ(*p.Titre, "Le globe Terrestre,       Centre de Projection :  43 ° , 2 ° Le : "
-                        "01 / 01 / 2000 à : 12 h 00 mn ");
+    EXPECT_FALSE(p.effets.Sablier); // the pointer stays steady through the frames
+    EXPECT_FALSE(p.panneau.Ecrits()[ListePanneau::Astres] &&
+                 !p.panneau[ListePanneau::Astres].empty()); // no list line while it runs
+    ASSERT_TRUE(p.panneau.Ecrits()[TextePanneau::LigneSoleil]);
+    EXPECT_EQ(p.panneau[TextePanneau::LigneSoleil].substr(0, 3), "SOL");
+    ASSERT_TRUE(p.panneau.Ecrits()[TextePanneau::DateImage]);
+    EXPECT_EQ(p.panneau[TextePanneau::DateImage], "01/01/2000 à:12 h 00 mn 00");
+    ASSERT_TRUE(p.effets.Titre.has_value());
+    EXPECT_EQ(*p.effets.Titre, "Le globe Terrestre,       Centre de Projection :  43 ° , 2 ° Le : "
+                               "01 / 01 / 2000 à : 12 h 00 mn ");
     EXPECT_DOUBLE_EQ(r.Lambda(), 1.5);
     EXPECT_EQ(s.Effacements(), 0); // an animation starting does not clear the picture first
 
@@ -182,11 +200,13 @@ TEST(Rafraichissement, AnimationImageParImage) {
     bool cadence = false;
     // The rate of the first 21 frames is shown as the 22nd is drawn.
     for (int image = 2; image <= 22; ++image) {
-        p = r.CadreSuivant(c, s);
-        EXPECT_FALSE(p.Sablier);
-        if (p.Etiquette28) {
+        p = Suivant(r, c, s);
+        EXPECT_FALSE(p.effets.Sablier);
+        if (p.panneau.Ecrits()[TextePanneau::Duree]) {
             EXPECT_EQ(image, 22);
-            EXPECT_EQ(p.Etiquette28->substr(p.Etiquette28->size() - 2), "/s");
+            EXPECT_EQ(
+                p.panneau[TextePanneau::Duree].substr(p.panneau[TextePanneau::Duree].size() - 2),
+                "/s");
             cadence = true;
         }
     }
@@ -197,17 +217,18 @@ TEST(Rafraichissement, AnimationImageParImage) {
 
     // A stop during a frame: one more frame, which fills the lists and ends as a still one.
     r.EtatAnimation = 2;
-    p = r.CadreSuivant(c, s);
+    p = Suivant(r, c, s);
     EXPECT_FALSE(r.AnimationEnCours());
     EXPECT_EQ(s.Effacements(), 22); // the last frame too starts on a clear picture
-    ASSERT_TRUE(p.Liste2.has_value());
-    EXPECT_EQ(p.Liste2->size(), 7u);
-    ASSERT_TRUE(p.Liste1.has_value());
-    EXPECT_FALSE(p.Liste1->empty());
-    EXPECT_FALSE(p.Sablier);
-    ASSERT_TRUE(p.Etiquette28.has_value());
-    EXPECT_EQ(p.Etiquette28->substr(p.Etiquette28->size() - 2), " s");
-    EXPECT_EQ(p.Etiquette5, "01 / 01 / 2000 à : 12 h 0 mn ");
+    ASSERT_TRUE(p.panneau.Ecrits()[ListePanneau::Astres]);
+    EXPECT_EQ(p.panneau[ListePanneau::Astres].size(), 7u);
+    ASSERT_TRUE(p.panneau.Ecrits()[ListePanneau::Lieux]);
+    EXPECT_FALSE(p.panneau[ListePanneau::Lieux].empty());
+    EXPECT_FALSE(p.effets.Sablier);
+    ASSERT_TRUE(p.panneau.Ecrits()[TextePanneau::Duree]);
+    EXPECT_EQ(p.panneau[TextePanneau::Duree].substr(p.panneau[TextePanneau::Duree].size() - 2),
+              " s");
+    EXPECT_EQ(p.panneau[TextePanneau::Date], "01 / 01 / 2000 à : 12 h 0 mn ");
 }
 
 TEST(Rafraichissement, LaRotationRameneLaLongitude) {
@@ -232,9 +253,9 @@ TEST(Rafraichissement, SurvolApresUneAnimation) {
     } cas[] = {{-43, -42}, {89, 91}, {268, -89}, {-271, 89}};
     for (const Cas& k : cas) {
         Rafraichissement r(Donnees);
-        const SortiePanneau p = PremierCadreDuSurvol(r, k.barre);
-        ASSERT_TRUE(p.DefilementV3.has_value());
-        EXPECT_EQ(*p.DefilementV3, k.attendu) << k.barre;
+        const Apres p = PremierCadreDuSurvol(r, k.barre);
+        ASSERT_TRUE(p.effets.DefilementV3.has_value());
+        EXPECT_EQ(*p.effets.DefilementV3, k.attendu) << k.barre;
         // This refresh still draws with the latitude it read first.
         EXPECT_EQ(r.Phi(), -k.barre);
     }
@@ -255,9 +276,9 @@ TEST(Rafraichissement, LeSurvolEnjambeLesPoles) {
     };
     for (const Cas& k : cas) {
         Rafraichissement r(Donnees);
-        const SortiePanneau p = PremierCadreDuSurvol(r, k.barre);
-        ASSERT_TRUE(p.DefilementV3.has_value()) << k.barre;
-        EXPECT_EQ(*p.DefilementV3, k.attendu) << k.barre;
+        const Apres p = PremierCadreDuSurvol(r, k.barre);
+        ASSERT_TRUE(p.effets.DefilementV3.has_value()) << k.barre;
+        EXPECT_EQ(*p.effets.DefilementV3, k.attendu) << k.barre;
     }
 }
 
@@ -266,10 +287,10 @@ TEST(Rafraichissement, UnEtatAuDelaDeDeuxEstRemisAZero) {
     SurfaceEnregistreuse s;
     r.EtatAnimation = 3;
     r.RotationEnCours = 1;
-    const SortiePanneau p = r.Commencer(Situation2000(), s);
+    const Apres p = Commencer(r, Situation2000(), s);
     EXPECT_EQ(r.EtatAnimation, 0);
     EXPECT_EQ(r.RotationEnCours, 0);
-    EXPECT_TRUE(p.Liste2.has_value());
+    EXPECT_TRUE(p.panneau.Ecrits()[ListePanneau::Astres]);
 }
 
 TEST(Rafraichissement, TracesDuRetrogradeJourApresJour) {
@@ -304,12 +325,14 @@ TEST(Rafraichissement, UneDateIncompleteDessineAvecLesValeursPrecedentes) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
-    const SortiePanneau avant = r.Commencer(c, s);
+    const Apres avant = Commencer(r, c, s);
     c.Instant.Jour = "abc";
-    const SortiePanneau apres = r.Commencer(c, s);
-    ASSERT_TRUE(apres.Liste2.has_value());
-    EXPECT_EQ((*apres.Liste2)[2], (*avant.Liste2)[2]); // Mercury unchanged
-    EXPECT_FALSE(apres.Etiquette19.has_value());       // the Moon line keeps its text
+    const Apres apres = Commencer(r, c, s);
+    ASSERT_TRUE(apres.panneau.Ecrits()[ListePanneau::Astres]);
+    EXPECT_EQ(apres.panneau[ListePanneau::Astres][2],
+              avant.panneau[ListePanneau::Astres][2]);             // Mercury unchanged
+    EXPECT_FALSE(apres.panneau.Ecrits()[TextePanneau::LigneLune]); // the Moon line keeps its text
+    EXPECT_EQ(apres.panneau[TextePanneau::LigneLune], avant.panneau[TextePanneau::LigneLune]);
 }
 
 TEST(Rafraichissement, LesAstresSontDessinesJusquAQuatreVingtOnzeDegres) {

@@ -1,0 +1,196 @@
+#include "app/sortie_json.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace kalven {
+
+void EcrivainJson::AjouterNombre(std::string& s, double v) {
+    if (!std::isfinite(v)) {
+        s += "null";
+        return;
+    }
+    char tampon[40];
+    // A whole number that a double holds exactly is written as an integer (no "-0").
+    if (std::fabs(v) <= 9007199254740992.0 && v == std::trunc(v)) {
+        const auto fin =
+            std::to_chars(tampon, tampon + sizeof tampon, static_cast<std::int64_t>(v)).ptr;
+        s.append(tampon, fin);
+        return;
+    }
+    // The shortest digits that read back the same double, and their exponent.
+    const auto fin =
+        std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::scientific).ptr;
+    const std::string_view sci(tampon, static_cast<std::size_t>(fin - tampon));
+    const std::size_t e = sci.find('e');
+    const bool negatif = sci.front() == '-';
+    std::string chiffres;
+    for (const char c : sci.substr(negatif ? 1 : 0, e - (negatif ? 1 : 0)))
+        if (c != '.') chiffres += c;
+    int exposant = 0;
+    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
+                    exposant);
+    const int point = exposant + 1; // digits before the decimal point
+    const int n = static_cast<int>(chiffres.size());
+    std::string decimal;
+    if (point <= 0)
+        decimal = "0." + std::string(static_cast<std::size_t>(-point), '0') + chiffres;
+    else if (point >= n)
+        decimal = chiffres + std::string(static_cast<std::size_t>(point - n), '0');
+    else
+        decimal = chiffres.substr(0, static_cast<std::size_t>(point)) + "." +
+                  chiffres.substr(static_cast<std::size_t>(point));
+    const std::string_view exponentiel = sci.substr(negatif ? 1 : 0);
+    if (negatif) s += '-';
+    if (decimal.size() <= exponentiel.size())
+        s += decimal;
+    else
+        s += exponentiel;
+}
+
+void EcrivainJson::AjouterTexte(std::string& s, std::string_view t) {
+    s += '"';
+    for (const char c : t) {
+        const auto u = static_cast<unsigned char>(c);
+        switch (c) {
+        case '"':
+            s += "\\\"";
+            break;
+        case '\\':
+            s += "\\\\";
+            break;
+        case '\b':
+            s += "\\b";
+            break;
+        case '\f':
+            s += "\\f";
+            break;
+        case '\n':
+            s += "\\n";
+            break;
+        case '\r':
+            s += "\\r";
+            break;
+        case '\t':
+            s += "\\t";
+            break;
+        default:
+            if (u < 0x20) {
+                static constexpr char Hex[] = "0123456789abcdef";
+                s += "\\u00";
+                s += Hex[u >> 4];
+                s += Hex[u & 15];
+            } else {
+                s += c;
+            }
+        }
+    }
+    s += '"';
+}
+
+std::string& EcrivainJson::cible() {
+    if (forme_ == Forme::Ligne || niveaux_.empty()) return sortie_;
+    return niveaux_.back().membres.back().second;
+}
+
+// Before a value: in one line, the comma that separates it from the previous element of an
+// array; in the document, a new element of the array being written.
+void EcrivainJson::avantValeur() {
+    if (niveaux_.empty() || niveaux_.back().objet) return;
+    Niveau& n = niveaux_.back();
+    if (forme_ == Forme::Ligne) {
+        if (!n.vide) sortie_ += ',';
+    } else {
+        n.membres.emplace_back();
+    }
+    n.vide = false;
+}
+
+void EcrivainJson::Cle(std::string_view nom) {
+    Niveau& n = niveaux_.back();
+    if (forme_ == Forme::Ligne) {
+        if (!n.vide) sortie_ += ',';
+        AjouterTexte(sortie_, nom);
+        sortie_ += ':';
+    } else {
+        n.membres.emplace_back(std::string(nom), std::string());
+    }
+    n.vide = false;
+}
+
+void EcrivainJson::Nombre(double v) {
+    avantValeur();
+    AjouterNombre(cible(), v);
+}
+
+void EcrivainJson::Texte(std::string_view t) {
+    avantValeur();
+    AjouterTexte(cible(), t);
+}
+
+void EcrivainJson::Nul() {
+    avantValeur();
+    cible() += "null";
+}
+
+void EcrivainJson::DebutObjet() {
+    avantValeur();
+    if (forme_ == Forme::Ligne) sortie_ += '{';
+    niveaux_.push_back({true, true, {}});
+}
+
+void EcrivainJson::DebutTableau() {
+    avantValeur();
+    if (forme_ == Forme::Ligne) sortie_ += '[';
+    niveaux_.push_back({false, true, {}});
+}
+
+namespace {
+
+void FermerDocument(std::string& s, std::vector<std::pair<std::string, std::string>>& membres,
+                    bool objet, std::size_t profondeur) {
+    if (objet)
+        std::stable_sort(membres.begin(), membres.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::string retrait(4 * (profondeur + 1), ' ');
+    s += objet ? "{\n" : "[\n";
+    for (std::size_t i = 0; i < membres.size(); ++i) {
+        s += retrait;
+        if (objet) {
+            EcrivainJson::AjouterTexte(s, membres[i].first);
+            s += ": ";
+        }
+        s += membres[i].second;
+        s += i + 1 < membres.size() ? ",\n" : "\n";
+    }
+    s += std::string(4 * profondeur, ' ');
+    s += objet ? '}' : ']';
+}
+
+} // namespace
+
+void EcrivainJson::FinObjet() {
+    Niveau n = std::move(niveaux_.back());
+    niveaux_.pop_back();
+    if (forme_ == Forme::Ligne) {
+        sortie_ += '}';
+        return;
+    }
+    FermerDocument(cible(), n.membres, true, niveaux_.size());
+    if (niveaux_.empty()) sortie_ += '\n';
+}
+
+void EcrivainJson::FinTableau() {
+    Niveau n = std::move(niveaux_.back());
+    niveaux_.pop_back();
+    if (forme_ == Forme::Ligne) {
+        sortie_ += ']';
+        return;
+    }
+    FermerDocument(cible(), n.membres, false, niveaux_.size());
+    if (niveaux_.empty()) sortie_ += '\n';
+}
+
+} // namespace kalven
