@@ -432,38 +432,29 @@ double Ciel990::demanderPas(const QString& invite, const QString& defaut, QPoint
 }
 
 void Ciel990::Animation() {
-    rafraichissement_.ViderTraces();
-    Coche(Interrupteur::Continents)->setChecked(true);
     Rafraichissement& r = rafraichissement_;
-    r.EtatAnimation.Cliquer();
-    if (r.EtatAnimation.EnCours()) {
-        r.PasAnimation = demanderPas(InviteAnimation, QString::fromLatin1(DefautAnimation),
-                                     PositionInviteAnimation);
-        if (r.PasAnimation == 0) {
-            r.EtatAnimation.Annuler();
-            return;
-        }
-        r.PasRotation = 0; // only the time runs, the place stays
-    }
+    r.PreparerAnimation(GenreAnimation::Temps);
+    Coche(Interrupteur::Continents)->setChecked(true);
+    if (r.CliquerAnimation() &&
+        !r.DonnerPas(demanderPas(InviteAnimation, QString::fromLatin1(DefautAnimation),
+                                 PositionInviteAnimation),
+                     GenreAnimation::Temps))
+        return;
     Rafraichir();
 }
 
 void Ciel990::Rotation() {
     Rafraichissement& r = rafraichissement_;
-    r.RotationEnCours = 1;
-    r.ViderTraces();
+    r.PreparerAnimation(GenreAnimation::Rotation);
     Coche(Interrupteur::Continents)->setChecked(true);
-    r.EtatAnimation.Cliquer();
-    if (r.EtatAnimation.EnCours()) {
-        r.PasAnimation = demanderPas(InviteRotation, QString::fromLatin1(DefautRotation),
-                                     PositionInviteRotation);
-        if (r.PasAnimation == 0) {
-            r.RotationEnCours = 0;
-            r.EtatAnimation.Annuler();
+    if (r.CliquerAnimation()) {
+        if (!r.DonnerPas(demanderPas(InviteRotation, QString::fromLatin1(DefautRotation),
+                                     PositionInviteRotation),
+                         GenreAnimation::Rotation))
             return;
-        }
+    } else {
+        r.TournerAuPas();
     }
-    r.PasRotation = 15 * r.PasAnimation; // 15 degrees per hour, as the Earth turns
     Rafraichir();
     finDeRotation();
 }
@@ -472,11 +463,9 @@ void Ciel990::Auto() {
     Rafraichissement& r = rafraichissement_;
     Texte4->setText(QStringLiteral("11"));
     Coche(Interrupteur::Lignes)->setChecked(false);
-    r.RotationEnCours = 1;
-    r.ViderTraces();
-    r.EtatAnimation.Cliquer(); // no prompt, whatever the state
-    r.PasAnimation = 0.125;
-    r.PasRotation = 15 * r.PasAnimation;
+    r.PreparerAnimation(GenreAnimation::Rotation);
+    r.CliquerAnimation(); // no prompt, whatever the state
+    r.DonnerPas(0.125, GenreAnimation::Rotation);
     // The user's pending actions run; the frames of a running animation wait for the end of
     // the command.
     chaine_.OuvrirBoite();

@@ -161,8 +161,8 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     }
 
     if (c[Interrupteur::Plus] || c[Interrupteur::Tout]) {
-        const std::vector<LieuALocaliser> lieux =
-            LireLieux(Chemin(etat.repertoire, "locat"), etat.memoireLieux, c[Interrupteur::Tout], e.Grs);
+        const std::vector<LieuALocaliser> lieux = LireLieux(
+            Chemin(etat.repertoire, "locat"), etat.memoireLieux, c[Interrupteur::Tout], e.Grs);
         for (const LieuALocaliser& l : lieux) {
             if (l.RayonMarque) rayon = *l.RayonMarque;
             lieu(l.Nom, l.Latitude, l.LongitudeOuest / 15, 0, false);

@@ -74,6 +74,46 @@ void Rafraichissement::ViderTraces() {
     etat_->rendu.ViderTraces();
 }
 
+namespace {
+
+// Degrees the globe turns after each frame.
+double PasDeRotation(GenreAnimation genre, double heures) {
+    return genre == GenreAnimation::Rotation ? 15 * heures : 0;
+}
+
+} // namespace
+
+void Rafraichissement::PreparerAnimation(GenreAnimation genre) {
+    if (genre == GenreAnimation::Rotation) RotationEnCours = 1;
+    ViderTraces();
+}
+
+bool Rafraichissement::CliquerAnimation() {
+    EtatAnimation.Cliquer();
+    return EtatAnimation.EnCours();
+}
+
+bool Rafraichissement::DonnerPas(double heures, GenreAnimation genre) {
+    PasAnimation = heures;
+    if (heures == 0) {
+        if (genre == GenreAnimation::Rotation) RotationEnCours = 0;
+        EtatAnimation.Annuler();
+        return false;
+    }
+    PasRotation = PasDeRotation(genre, heures);
+    return true;
+}
+
+void Rafraichissement::DemarrerAnimation(double heures, GenreAnimation genre) {
+    PreparerAnimation(genre);
+    EtatAnimation = CompteurAnimation(1);
+    DonnerPas(heures, genre);
+}
+
+void Rafraichissement::TournerAuPas() {
+    PasRotation = PasDeRotation(GenreAnimation::Rotation, PasAnimation);
+}
+
 bool Rafraichissement::AnimationEnCours() const {
     return etat_->cadreSuivantDu;
 }

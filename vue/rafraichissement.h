@@ -13,6 +13,10 @@
 
 namespace kalven {
 
+// What an animation moves: the time alone ("Animation"), or the time and the globe ("Rotation"
+// and the automatic tour).
+enum class GenreAnimation { Temps, Rotation };
+
 struct EtatInterne;
 
 class Rafraichissement {
@@ -33,6 +37,20 @@ class Rafraichissement {
 
     // Empties the trails of the Sun, Venus and Mercury (done when an animation starts).
     void ViderTraces();
+
+    // The animation commands, in the order a command makes them. PreparerAnimation: a rotation
+    // marks its frames (no sundial while they run) and the trails are emptied. CliquerAnimation:
+    // the counter advances; true when this click starts the animation, whose step the command
+    // then gives to DonnerPas: hours added after each frame, and for a rotation the globe turns
+    // 15 degrees per hour of step, as the Earth turns, while a time animation keeps the place.
+    // A zero step cancels the click that was starting (false). DemarrerAnimation does the three
+    // at once from idle, as the command line starts its animations.
+    void PreparerAnimation(GenreAnimation genre);
+    bool CliquerAnimation();
+    bool DonnerPas(double heures, GenreAnimation genre);
+    void DemarrerAnimation(double heures, GenreAnimation genre);
+    // A rotation clicked while an animation runs or ends keeps its step and turns at it.
+    void TournerAuPas();
 
     // Runs the prologue and the first frame. When AnimationEnCours() is then true, the caller
     // lets the user's actions run and calls CadreSuivant(), until it is false. Each leaves the
