@@ -108,8 +108,8 @@ class Ciel990 : public QWidget {
     void Rafraichir();
     // The refresh and its animation state (EtatAnimation, PasAnimation, PasRotation,
     // RotationEnCours, CleAstreChoisi, ViderTraces, Phi, Lambda, DefinirLambda, Grs, Ephem).
-    Rafraichissement& Moteur() { return rafraichissement_; }
-    const Rafraichissement& Moteur() const { return rafraichissement_; }
+    Rafraichissement& RafraichissementCentral() { return rafraichissement_; }
+    const Rafraichissement& RafraichissementCentral() const { return rafraichissement_; }
     SurfaceQt& SurfaceImage1() { return surface_; }
     // The snapshot of the controls a frame reads.
     Controles Instantane() const;

@@ -65,7 +65,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     const EtatTraces traces{e.EtatAnimation, e.PasAnimation, c[Interrupteur::Retrogr]};
 
     // Each frame is drawn from scratch, so the chain of places starts afresh with it.
-    etat.marqueur.NouveauRafraichissement();
+    etat.marqueur.NouveauCadre();
 
     const Projection projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY);
     // The night under every line, from the geocentric Sun (before the parallax correction).

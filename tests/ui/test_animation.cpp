@@ -55,7 +55,7 @@ class TestAnimation : public QObject {
 
     // Stops whatever runs: two clicks bring any state to 0 or to a single last frame.
     void arreter() {
-        auto& m = f_->Moteur();
+        auto& m = f_->RafraichissementCentral();
         m.EtatAnimation = 2;
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
     }
@@ -134,7 +134,7 @@ class TestAnimation : public QObject {
         const QPoint attendu = f_->screen()->geometry().topLeft() +
                                QPoint(f_->Pixels(twips.x()), f_->Pixels(twips.y()));
         QCOMPARE(invites_[0].position, attendu);
-        QCOMPARE(f_->Moteur().EtatAnimation, 1);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation, 1);
         arreter();
     }
 
@@ -161,15 +161,15 @@ class TestAnimation : public QObject {
         const int avant = f_->CadresDessines();
         Cliquer(f_->findChild<QPushButton*>(bouton));
         QCOMPARE(invites_.size(), 1);
-        QCOMPARE(f_->Moteur().EtatAnimation, 0);
-        QCOMPARE(f_->Moteur().RotationEnCours, 0);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation, 0);
+        QCOMPARE(f_->RafraichissementCentral().RotationEnCours, 0);
         QCOMPARE(f_->CadresDessines(), avant);
         QVERIFY(!f_->CadreProgramme());
         // The next click asks again.
         reponse_ = QString();
         Cliquer(f_->findChild<QPushButton*>(bouton));
         QCOMPARE(invites_.size(), 2);
-        QCOMPARE(f_->Moteur().EtatAnimation, 1);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation, 1);
         arreter();
     }
 
@@ -204,9 +204,9 @@ class TestAnimation : public QObject {
         QCOMPARE(valeur, QStringLiteral("6/60"));
         QCOMPARE(position, fenetre->screen()->geometry().topLeft() +
                                QPoint(fenetre->Pixels(6700), fenetre->Pixels(2400)));
-        QCOMPARE(fenetre->Moteur().EtatAnimation, etat);
-        if (accepter) QCOMPARE(fenetre->Moteur().PasAnimation, 0.1);
-        fenetre->Moteur().EtatAnimation = 2;
+        QCOMPARE(fenetre->RafraichissementCentral().EtatAnimation, etat);
+        if (accepter) QCOMPARE(fenetre->RafraichissementCentral().PasAnimation, 0.1);
+        fenetre->RafraichissementCentral().EtatAnimation = 2;
         QVERIFY(essai::Attendre([&] { return !fenetre->CadreProgramme(); }));
     }
 
@@ -216,15 +216,15 @@ class TestAnimation : public QObject {
         f_->Coche(kalven::Interrupteur::Continents)->setChecked(false);
         Cliquer(f_->Commande12);
         QVERIFY(f_->Coche(kalven::Interrupteur::Continents)->isChecked());
-        QCOMPARE(f_->Moteur().PasAnimation, 0.1);
-        QCOMPARE(f_->Moteur().PasRotation, 1.5);
+        QCOMPARE(f_->RafraichissementCentral().PasAnimation, 0.1);
+        QCOMPARE(f_->RafraichissementCentral().PasRotation, 1.5);
         const int debut = f_->CadresDessines() - 1; // the frame the click drew
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - debut >= 6; }));
         // Between two frames: n drawn, each followed by its step.
         const int n = f_->CadresDessines() - debut;
-        QCOMPARE(f_->Moteur().Lambda(), 1.5 * n);
-        QVERIFY(std::abs(f_->Moteur().Ephem().HeureDecimale - (0.1 * (n - 1) + 5.0 / 60)) < 1e-9);
-        QCOMPARE(f_->Moteur().RotationEnCours, 1);
+        QCOMPARE(f_->RafraichissementCentral().Lambda(), 1.5 * n);
+        QVERIFY(std::abs(f_->RafraichissementCentral().Ephem().HeureDecimale - (0.1 * (n - 1) + 5.0 / 60)) < 1e-9);
+        QCOMPARE(f_->RafraichissementCentral().RotationEnCours, 1);
         QVERIFY2(f_->windowTitle().startsWith(
                      QStringLiteral("Le globe Terrestre,       Centre de Projection :  43 ° , ")),
                  qPrintable(f_->windowTitle()));
@@ -233,8 +233,8 @@ class TestAnimation : public QObject {
         // Stopped by a second click: the globe comes back to the bars' centre.
         Cliquer(f_->Commande12);
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
-        QCOMPARE(f_->Moteur().RotationEnCours, 0);
-        QCOMPARE(f_->Moteur().Lambda(), 0.0);
+        QCOMPARE(f_->RafraichissementCentral().RotationEnCours, 0);
+        QCOMPARE(f_->RafraichissementCentral().Lambda(), 0.0);
         QCOMPARE(f_->Liste2->count(), 7);
         QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
     }
@@ -248,14 +248,14 @@ class TestAnimation : public QObject {
         f_->Coche(kalven::Interrupteur::Zodiaque)->setChecked(false);
         f_->Coche(kalven::Interrupteur::Retrogr)->setChecked(true);
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().PasAnimation, 24.0);
-        QCOMPARE(f_->Moteur().PasRotation, 0.0);
+        QCOMPARE(f_->RafraichissementCentral().PasAnimation, 24.0);
+        QCOMPARE(f_->RafraichissementCentral().PasRotation, 0.0);
         const int debut = f_->CadresDessines() - 1;
         const int unCadre = CompterJaunes(essai::ImageDe(*f_));
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - debut >= 12; }));
         const int n = f_->CadresDessines() - debut;
-        QCOMPARE(f_->Moteur().Ephem().HeureDecimale, 24.0 * (n - 1) + 12);
-        QCOMPARE(f_->Moteur().Lambda(), 0.0);
+        QCOMPARE(f_->RafraichissementCentral().Ephem().HeureDecimale, 24.0 * (n - 1) + 12);
+        QCOMPARE(f_->RafraichissementCentral().Lambda(), 0.0);
         const int traces = CompterJaunes(essai::ImageDe(*f_));
         QVERIFY2(traces >= unCadre + 6,
                  qPrintable(QStringLiteral("%1 %2").arg(unCadre).arg(traces)));
@@ -265,18 +265,18 @@ class TestAnimation : public QObject {
 
         // A new animation starts with empty trails.
         Cliquer(f_->Commande3); // state 3: reset at the next refresh
-        QCOMPARE(f_->Moteur().EtatAnimation, 0);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation, 0);
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().EtatAnimation, 1);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation, 1);
         QCOMPARE(CompterJaunes(essai::ImageDe(*f_)), unCadre);
         arreter();
 
         // Every 12 hours: no trail.
         reponse_ = QStringLiteral("12");
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().EtatAnimation, 0);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation, 0);
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().PasAnimation, 12.0);
+        QCOMPARE(f_->RafraichissementCentral().PasAnimation, 12.0);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - debut >= n + 12; }));
         QCOMPARE(CompterJaunes(essai::ImageDe(*f_)), 0);
     }
@@ -294,7 +294,7 @@ class TestAnimation : public QObject {
         QFETCH(QString, bouton);
         QFETCH(int, invitesParDepart);
         auto* b = f_->findChild<QPushButton*>(bouton);
-        auto& m = f_->Moteur();
+        auto& m = f_->RafraichissementCentral();
 
         Cliquer(b);
         QCOMPARE(m.EtatAnimation, 1);
@@ -336,7 +336,7 @@ class TestAnimation : public QObject {
         f_->Coche(kalven::Interrupteur::Retrogr)->setChecked(true);
         f_->DefilementV3->setValue(10);
         Cliquer(f_->Commande21);
-        auto& m = f_->Moteur();
+        auto& m = f_->RafraichissementCentral();
         QCOMPARE(m.EtatAnimation, 1);
         QVERIFY(invites_.isEmpty());
         QCOMPARE(m.PasAnimation, 0.125);
@@ -374,10 +374,10 @@ class TestAnimation : public QObject {
         Cliquer(f_->Commande12);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 3; }));
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().EtatAnimation, 2);
-        QCOMPARE(f_->Moteur().RotationEnCours, 1);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation, 2);
+        QCOMPARE(f_->RafraichissementCentral().RotationEnCours, 1);
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
-        QCOMPARE(f_->Moteur().RotationEnCours, 0);
+        QCOMPARE(f_->RafraichissementCentral().RotationEnCours, 0);
     }
 
     // "Animation" after a "Rotation" or an "Auto" has run and stopped: only the time runs,
@@ -390,7 +390,7 @@ class TestAnimation : public QObject {
     void animationApresRotation() {
         QFETCH(QString, bouton);
         auto* b = f_->findChild<QPushButton*>(bouton);
-        auto& m = f_->Moteur();
+        auto& m = f_->RafraichissementCentral();
         Cliquer(b);
         QVERIFY(m.PasRotation != 0);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 3; }));
@@ -430,7 +430,7 @@ class TestAnimation : public QObject {
         QVERIFY2(utilise < 0.25 * horloge.elapsed() / 1000.0, qPrintable(QString::number(utilise)));
 
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().EtatAnimation, 2);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation, 2);
         QCOMPARE(f_->CadresDessines(), tenu + 1);
         QTest::qWait(50);
         QCOMPARE(f_->CadresDessines(), tenu + 1);

@@ -67,10 +67,10 @@ QStringList LignesCli(const QStringList& arguments) {
 }
 
 void DemarrerAnimation(Ciel990& f, double pasHeures, double pasDegres) {
-    f.Moteur().ViderTraces();
-    f.Moteur().EtatAnimation = 1;
-    f.Moteur().PasAnimation = pasHeures;
-    f.Moteur().PasRotation = pasDegres;
+    f.RafraichissementCentral().ViderTraces();
+    f.RafraichissementCentral().EtatAnimation = 1;
+    f.RafraichissementCentral().PasAnimation = pasHeures;
+    f.RafraichissementCentral().PasRotation = pasDegres;
     f.Rafraichir();
 }
 
@@ -177,7 +177,7 @@ class TestFenetre : public QObject {
     // refresh left the panel.
     void panneauMontre() {
         for (int tour = 0; tour < 2; ++tour) {
-            const kalven::Panneau& p = f_->Moteur().PanneauActuel();
+            const kalven::Panneau& p = f_->RafraichissementCentral().PanneauActuel();
             for (const kalven::DefinitionTexte& d : kalven::TextesPanneau) {
                 const QString nom = QString::fromLatin1(d.controle.data(), d.controle.size());
                 QWidget* w = f_->findChild<QWidget*>(nom);
@@ -327,7 +327,7 @@ class TestFenetre : public QObject {
             return f_->CadresDessines() - avant >= 10;
         }));
         QVERIFY(!formes.contains(Qt::WaitCursor));
-        f_->Moteur().EtatAnimation = 2;
+        f_->RafraichissementCentral().EtatAnimation = 2;
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
         QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
 
@@ -373,7 +373,7 @@ class TestFenetre : public QObject {
         QCOMPARE(titre, kalven::TitreApplication());
         QVERIFY2(largeur >= requis + 100,
                  qPrintable(QStringLiteral("%1 < %2 + 100").arg(largeur).arg(requis)));
-        QCOMPARE(f_->Moteur().EtatAnimation, 0); // cancelled: an empty answer
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation, 0); // cancelled: an empty answer
     }
 
     // One scale maps the design onto the maximized client area: the design fills it in one
@@ -644,17 +644,17 @@ class TestFenetre : public QObject {
                  qPrintable(f_->Etiquette28->text()));
 
         // Stopped: the frame under way is the last one.
-        f_->Moteur().EtatAnimation = 2;
+        f_->RafraichissementCentral().EtatAnimation = 2;
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
         const int n = f_->CadresDessines() - avant;
         // n frames were drawn; the first n - 1 each moved the time an hour and the globe 15
         // degrees on before the next.
         const double decalage = n - 1;
-        QCOMPARE(f_->Moteur().Ephem().HeureDecimale, decalage + 5.0 / 60);
+        QCOMPARE(f_->RafraichissementCentral().Ephem().HeureDecimale, decalage + 5.0 / 60);
         double lambda = 0;
         for (int i = 1; i < n; ++i)
             if ((lambda += 15) > 180) lambda -= 360;
-        QCOMPARE(f_->Moteur().Lambda(), lambda);
+        QCOMPARE(f_->RafraichissementCentral().Lambda(), lambda);
         QCOMPARE(f_->Liste2->count(), 7);
         QVERIFY(f_->Liste1->count() >= 1);
         QVERIFY(f_->Etiquette28->text().endsWith(QLatin1String(" s")));
@@ -671,7 +671,7 @@ class TestFenetre : public QObject {
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 8; }));
         for (int i = 0; i < 5; ++i)
             f_->Rafraichir();
-        QCOMPARE(f_->Moteur().Ephem().HeureDecimale, 5.0 / 60);
+        QCOMPARE(f_->RafraichissementCentral().Ephem().HeureDecimale, 5.0 / 60);
         QVERIFY(f_->CadreProgramme());
         const int debut = f_->CadresDessines();
         QElapsedTimer t;
@@ -681,7 +681,7 @@ class TestFenetre : public QObject {
         QVERIFY(cadres > 3);
         QVERIFY2(cadres <= Frequence(*f_) * t.elapsed() / 1000.0 * 1.2 + 2,
                  qPrintable(QString::number(cadres)));
-        f_->Moteur().EtatAnimation = 2;
+        f_->RafraichissementCentral().EtatAnimation = 2;
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
     }
 
@@ -711,7 +711,7 @@ class TestFenetre : public QObject {
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= tenu + 3; }));
         // The frames read the latitude bar again.
         QVERIFY(f_->windowTitle().contains(QStringLiteral("Projection :  50 °")));
-        f_->Moteur().EtatAnimation = 2;
+        f_->RafraichissementCentral().EtatAnimation = 2;
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
 
         // A right press outside a pause only blinks the caption.
