@@ -487,9 +487,9 @@ void Ciel990::Auto() {
 // still refresh, or when the last frame of the animation they started has been drawn.
 void Ciel990::finDeRotation() {
     if (rafraichissement_.AnimationEnCours())
-        chaine_.AuRepos([this] { rafraichissement_.RotationEnCours = 0; });
+        chaine_.AuRepos([this] { rafraichissement_.FinirRotation(); });
     else
-        rafraichissement_.RotationEnCours = 0;
+        rafraichissement_.FinirRotation();
 }
 
 // The window is activated from outside the program: a refresh, once, unless an animation is

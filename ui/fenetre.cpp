@@ -317,7 +317,7 @@ void Ciel990::connecterActions() {
     connect(DefilementV3, &QScrollBar::valueChanged, this,
             [this](int v) { Etiquette4->setText(QString::number(-v) + QStringLiteral("°")); });
     connect(DefilementH1, &QScrollBar::valueChanged, this, [this](int v) {
-        if (rafraichissement_.EtatAnimation.EnCours()) rafraichissement_.DefinirLambda(-v);
+        if (rafraichissement_.EtatAnimation() == 1) rafraichissement_.DefinirLambda(-v);
         Etiquette3->setText(QString::number(-v) + QStringLiteral("°"));
     });
     connect(DefilementH2, &QScrollBar::valueChanged, this,
@@ -546,7 +546,7 @@ void Ciel990::dessinerCadre(GenreCadre genre) {
     chaine_.DefinirFrequence(ecran ? ecran->refreshRate() : 0);
     if (genre == GenreCadre::Rafraichissement) {
         // The hourglass for a still refresh; during an animation the pointer stays as it is.
-        if (rafraichissement_.EtatAnimation != 1) setCursor(Qt::WaitCursor);
+        if (rafraichissement_.EtatAnimation() != 1) setCursor(Qt::WaitCursor);
         montrer(rafraichissement_.Commencer(Instantane(), surface_));
     } else {
         montrer(rafraichissement_.CadreSuivant(Instantane(), surface_));

@@ -106,8 +106,8 @@ class Ciel990 : public QWidget {
     // A refresh that has stopped a running animation is followed by one more frame of it, at
     // the next frame's time. Frames wait while a pause or one of the program's boxes is open.
     void Rafraichir();
-    // The refresh and its animation state (EtatAnimation, PasAnimation, PasRotation,
-    // RotationEnCours, CleAstreChoisi, ViderTraces, Phi, Lambda, DefinirLambda, Grs, Ephem).
+    // The central refresh: its animation state and operations, its panel, the centre of the view
+    // and the last pass.
     Rafraichissement& RafraichissementCentral() { return rafraichissement_; }
     const Rafraichissement& RafraichissementCentral() const { return rafraichissement_; }
     SurfaceQt& SurfaceImage1() { return surface_; }

@@ -84,34 +84,34 @@ double PasDeRotation(GenreAnimation genre, double heures) {
 } // namespace
 
 void Rafraichissement::PreparerAnimation(GenreAnimation genre) {
-    if (genre == GenreAnimation::Rotation) RotationEnCours = 1;
+    if (genre == GenreAnimation::Rotation) rotationEnCours_ = 1;
     ViderTraces();
 }
 
 bool Rafraichissement::CliquerAnimation() {
-    EtatAnimation.Cliquer();
-    return EtatAnimation.EnCours();
+    etatAnimation_.Cliquer();
+    return etatAnimation_.EnCours();
 }
 
 bool Rafraichissement::DonnerPas(double heures, GenreAnimation genre) {
-    PasAnimation = heures;
+    pasAnimation_ = heures;
     if (heures == 0) {
-        if (genre == GenreAnimation::Rotation) RotationEnCours = 0;
-        EtatAnimation.Annuler();
+        if (genre == GenreAnimation::Rotation) rotationEnCours_ = 0;
+        etatAnimation_.Annuler();
         return false;
     }
-    PasRotation = PasDeRotation(genre, heures);
+    pasRotation_ = PasDeRotation(genre, heures);
     return true;
 }
 
 void Rafraichissement::DemarrerAnimation(double heures, GenreAnimation genre) {
     PreparerAnimation(genre);
-    EtatAnimation = CompteurAnimation(1);
+    etatAnimation_ = CompteurAnimation(1);
     DonnerPas(heures, genre);
 }
 
 void Rafraichissement::TournerAuPas() {
-    PasRotation = PasDeRotation(GenreAnimation::Rotation, PasAnimation);
+    pasRotation_ = PasDeRotation(GenreAnimation::Rotation, pasAnimation_);
 }
 
 bool Rafraichissement::AnimationEnCours() const {
@@ -153,7 +153,7 @@ EffetsFenetre Rafraichissement::Commencer(const Controles& c, Surface& image) {
     p.Ecrire(TextePanneau::Zoom, NombreCourt(e.Grs));
     s.ViderListe5 = true;
     p.Ecrire(ListePanneau::LieuxCumules, {});
-    if (EtatAnimation != 1) image.Effacer();
+    if (etatAnimation_ != 1) image.Effacer();
     e.HeureDebutPasse = Horloge::now();
     e.CentreX = image.LargeurEchelle() / 2 + c.DefilementH2 * e.Grs - 2;
     e.CentreY = image.HauteurEchelle() / 2 + c.DefilementV2 * e.Grs;
@@ -180,7 +180,7 @@ EffetsFenetre Rafraichissement::CadreSuivant(const Controles& c, Surface& image)
     image.Effacer();
     // While the animation goes on, the frame's duration is counted and every 20 frames the
     // rate is shown.
-    if (EtatAnimation == 1) {
+    if (etatAnimation_ == 1) {
         e.CumulDureeImages += Secondes(e.HeureDebutPasse);
         if (e.CompteurImages == 20) {
             e.CompteurImages = 0;
@@ -201,16 +201,16 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& 
 
     e.CadranSolaire = c[Interrupteur::CadranSolaire] ? 1 : 0;
     e.Grs = c.DefilementV1 / 10;
-    if (EtatAnimation == 1) e.HeureDebutPasse = Horloge::now();
+    if (etatAnimation_ == 1) e.HeureDebutPasse = Horloge::now();
 
     // Fly-over: the latitude bar moves one degree at each refresh after an animation; the
     // frames of a running animation read it back at once.
     double barreLatitude = c.DefilementV3;
-    if (EtatAnimation.ApresCourse() && c[Interrupteur::Survol]) {
+    if (etatAnimation_.ApresCourse() && c[Interrupteur::Survol]) {
         barreLatitude = LatitudeSurvol(barreLatitude);
         s.DefilementV3 = barreLatitude;
     }
-    if (EtatAnimation == 1) e.Phi = -barreLatitude;
+    if (etatAnimation_ == 1) e.Phi = -barreLatitude;
 
     EntreePasse entree;
     entree.Texte1 = c.Instant.Jour;
@@ -220,16 +220,16 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& 
     entree.Texte5 = c.Instant.Minute;
     entree.Texte7 = p[TextePanneau::DateImage];
     entree.DecalageHeures = e.DecalageHeures;
-    entree.PasAnimation = PasAnimation;
-    entree.EtatAnimation = EtatAnimation;
+    entree.PasAnimation = pasAnimation_;
+    entree.EtatAnimation = etatAnimation_;
     entree.Phi = e.Phi;
     entree.Lambda = e.Lambda;
     entree.FenetreNormale = c.FenetreNormale;
     entree.Precis = c[Interrupteur::Precis];
     EcrirePasse(CalculEphemerides(entree, e.eph), p);
 
-    if (EtatAnimation.RemettreAZero()) RotationEnCours = 0;
-    const bool anime = EtatAnimation == 1;
+    if (etatAnimation_.RemettreAZero()) rotationEnCours_ = 0;
+    const bool anime = etatAnimation_ == 1;
 
     if (!anime) {
         const Ephemerides& eph = e.eph;
@@ -245,9 +245,9 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& 
     ec.Grs = e.Grs;
     ec.CentreX = e.CentreX;
     ec.CentreY = e.CentreY;
-    ec.EtatAnimation = EtatAnimation;
-    ec.PasAnimation = PasAnimation;
-    ec.RotationEnCours = RotationEnCours;
+    ec.EtatAnimation = etatAnimation_;
+    ec.PasAnimation = pasAnimation_;
+    ec.RotationEnCours = rotationEnCours_;
     ec.CadranSolaire = e.CadranSolaire;
     ec.CleAstreChoisi = CleAstreChoisi;
     // The frame corrects and transforms its own copy: a pass that keeps the previous results
@@ -276,8 +276,8 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& 
     if (anime) {
         // Frame epilogue of a running animation: time and longitude move on, the caption tells
         // where and when, and the next frame follows once the user's actions have run.
-        e.DecalageHeures += PasAnimation;
-        e.Lambda = RameneLongitude(e.Lambda + PasRotation);
+        e.DecalageHeures += pasAnimation_;
+        e.Lambda = RameneLongitude(e.Lambda + pasRotation_);
         const double phi = e.Phi < -90 ? -(e.Phi + 180) : e.Phi;
         s.Titre = "Le globe Terrestre,       Centre de Projection :  " + NombreCourt(phi) +
                   " ° , " + NombreCourt(ArrondiPair(e.Lambda)) + " ° Le : " + p[TextePanneau::Date];

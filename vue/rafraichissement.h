@@ -27,13 +27,15 @@ class Rafraichissement {
     Rafraichissement(const Rafraichissement&) = delete;
     Rafraichissement& operator=(const Rafraichissement&) = delete;
 
-    // Animation state shared with the commands: 0 idle, 1 running, 2 stopped after a run, 3 or
-    // more reset to 0 by the next frame.
-    CompteurAnimation EtatAnimation;
-    double PasAnimation = 0;    // hours added after each frame
-    double PasRotation = 0;     // degrees added to Lambda after each frame
-    int RotationEnCours = 0;    // set by the rotation and automatic tour commands
     std::string CleAstreChoisi; // key of the last body line clicked
+
+    // The animation state, changed by the operations below: the counter (0 idle, 1 running, 2
+    // stopped after a run, 3 or more reset to 0 by the next frame), the hours added and the
+    // degrees added to Lambda after each frame, and the mark of a rotation's frames.
+    int EtatAnimation() const { return etatAnimation_; }
+    double PasAnimation() const { return pasAnimation_; }
+    double PasRotation() const { return pasRotation_; }
+    int RotationEnCours() const { return rotationEnCours_; }
 
     // Empties the trails of the Sun, Venus and Mercury (done when an animation starts).
     void ViderTraces();
@@ -51,6 +53,8 @@ class Rafraichissement {
     void DemarrerAnimation(double heures, GenreAnimation genre);
     // A rotation clicked while an animation runs or ends keeps its step and turns at it.
     void TournerAuPas();
+    // The frames a rotation or the tour started are over: the sundial shows again.
+    void FinirRotation() { rotationEnCours_ = 0; }
 
     // Runs the prologue and the first frame. When AnimationEnCours() is then true, the caller
     // lets the user's actions run and calls CadreSuivant(), until it is false. Each leaves the
@@ -75,6 +79,10 @@ class Rafraichissement {
   private:
     void cadre(const Controles& controles, Surface& image, EffetsFenetre& effets);
 
+    CompteurAnimation etatAnimation_;
+    double pasAnimation_ = 0;
+    double pasRotation_ = 0;
+    int rotationEnCours_ = 0;
     std::unique_ptr<EtatInterne> etat_;
 };
 

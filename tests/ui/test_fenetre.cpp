@@ -66,11 +66,8 @@ QStringList LignesCli(const QStringList& arguments) {
     return lignes;
 }
 
-void DemarrerAnimation(Ciel990& f, double pasHeures, double pasDegres) {
-    f.RafraichissementCentral().ViderTraces();
-    f.RafraichissementCentral().EtatAnimation = 1;
-    f.RafraichissementCentral().PasAnimation = pasHeures;
-    f.RafraichissementCentral().PasRotation = pasDegres;
+void DemarrerAnimation(Ciel990& f, double pasHeures, kalven::GenreAnimation genre) {
+    f.RafraichissementCentral().DemarrerAnimation(pasHeures, genre);
     f.Rafraichir();
 }
 
@@ -319,7 +316,7 @@ class TestFenetre : public QObject {
     void pointeurPendantUneAnimation() {
         QList<Qt::CursorShape> formes;
         const int avant = f_->CadresDessines();
-        DemarrerAnimation(*f_, 1, 0);
+        DemarrerAnimation(*f_, 1, kalven::GenreAnimation::Temps);
         QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseMove(f_->Image1, QPoint(20, 20));
         QVERIFY(essai::Attendre([&] {
@@ -327,7 +324,7 @@ class TestFenetre : public QObject {
             return f_->CadresDessines() - avant >= 10;
         }));
         QVERIFY(!formes.contains(Qt::WaitCursor));
-        f_->RafraichissementCentral().EtatAnimation = 2;
+        f_->RafraichissementCentral().CliquerAnimation(); // the click that stops
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
         QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
 
@@ -373,7 +370,7 @@ class TestFenetre : public QObject {
         QCOMPARE(titre, kalven::TitreApplication());
         QVERIFY2(largeur >= requis + 100,
                  qPrintable(QStringLiteral("%1 < %2 + 100").arg(largeur).arg(requis)));
-        QCOMPARE(f_->RafraichissementCentral().EtatAnimation, 0); // cancelled: an empty answer
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation(), 0); // cancelled: an empty answer
     }
 
     // One scale maps the design onto the maximized client area: the design fills it in one
@@ -623,7 +620,7 @@ class TestFenetre : public QObject {
     // that fills the lists.
     void animation() {
         const int avant = f_->CadresDessines();
-        DemarrerAnimation(*f_, 1, 15);
+        DemarrerAnimation(*f_, 1, kalven::GenreAnimation::Rotation);
         QVERIFY(f_->CadreProgramme());
         QCOMPARE(f_->Liste2->count(), 0);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - avant >= 25; }));
@@ -644,7 +641,7 @@ class TestFenetre : public QObject {
                  qPrintable(f_->Etiquette28->text()));
 
         // Stopped: the frame under way is the last one.
-        f_->RafraichissementCentral().EtatAnimation = 2;
+        f_->RafraichissementCentral().CliquerAnimation(); // the click that stops
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
         const int n = f_->CadresDessines() - avant;
         // n frames were drawn; the first n - 1 each moved the time an hour and the globe 15
@@ -667,7 +664,7 @@ class TestFenetre : public QObject {
     // A refresh asked for during an animation starts again from the entered time inside the
     // same chain of frames: the pace stays that of one chain.
     void rafraichirPendantUneAnimation() {
-        DemarrerAnimation(*f_, 1, 0);
+        DemarrerAnimation(*f_, 1, kalven::GenreAnimation::Temps);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 8; }));
         for (int i = 0; i < 5; ++i)
             f_->Rafraichir();
@@ -681,14 +678,14 @@ class TestFenetre : public QObject {
         QVERIFY(cadres > 3);
         QVERIFY2(cadres <= Frequence(*f_) * t.elapsed() / 1000.0 * 1.2 + 2,
                  qPrintable(QString::number(cadres)));
-        f_->RafraichissementCentral().EtatAnimation = 2;
+        f_->RafraichissementCentral().CliquerAnimation(); // the click that stops
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
     }
 
     // A left press on "Pause" holds the frames, nested presses too; one right press ends every
     // pause and the animation goes on.
     void pause() {
-        DemarrerAnimation(*f_, 0.5, 0);
+        DemarrerAnimation(*f_, 0.5, kalven::GenreAnimation::Temps);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 4; }));
         QTest::mousePress(f_->Commande13, Qt::LeftButton);
         QTest::mouseRelease(f_->Commande13, Qt::LeftButton);
@@ -711,7 +708,7 @@ class TestFenetre : public QObject {
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= tenu + 3; }));
         // The frames read the latitude bar again.
         QVERIFY(f_->windowTitle().contains(QStringLiteral("Projection :  50 °")));
-        f_->RafraichissementCentral().EtatAnimation = 2;
+        f_->RafraichissementCentral().CliquerAnimation(); // the click that stops
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
 
         // A right press outside a pause only blinks the caption.

@@ -39,8 +39,7 @@ TEST(RafraichissementPrecis, LesImagesAvancentSansSaut) {
     c.Instant.Heure = "23";
     c.Instant.Minute = "30";
     c[Interrupteur::Precis] = true;
-    r.EtatAnimation = 1;
-    r.PasAnimation = 1.0 / 60;
+    r.DemarrerAnimation(1.0 / 60, GenreAnimation::Temps);
     r.Commencer(c, s);
     ASSERT_TRUE(r.Ephem().Precis);
     for (int image = 2; image <= 60; ++image) {

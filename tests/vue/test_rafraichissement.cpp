@@ -47,7 +47,8 @@ Apres PremierCadreDuSurvol(Rafraichissement& r, double barre) {
     Controles c = Situation2000();
     c[Interrupteur::Survol] = true;
     c.DefilementV3 = barre;
-    r.EtatAnimation = 2;
+    r.CliquerAnimation(); // started
+    r.CliquerAnimation(); // and stopped
     return Commencer(r, c, s);
 }
 
@@ -177,9 +178,7 @@ TEST(Rafraichissement, AnimationImageParImage) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
-    r.EtatAnimation = 1;
-    r.PasAnimation = 0.1;
-    r.PasRotation = 1.5;
+    r.DemarrerAnimation(0.1, GenreAnimation::Rotation); // 1.5 degrees per frame
 
     Apres p = Commencer(r, c, s);
     EXPECT_TRUE(r.AnimationEnCours());
@@ -216,7 +215,7 @@ TEST(Rafraichissement, AnimationImageParImage) {
     EXPECT_EQ(s.Effacements(), 21);
 
     // A stop during a frame: one more frame, which fills the lists and ends as a still one.
-    r.EtatAnimation = 2;
+    r.CliquerAnimation();
     p = Suivant(r, c, s);
     EXPECT_FALSE(r.AnimationEnCours());
     EXPECT_EQ(s.Effacements(), 22); // the last frame too starts on a clear picture
@@ -236,12 +235,10 @@ TEST(Rafraichissement, LaRotationRameneLaLongitude) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
     c.DefilementH1 = -170; // Lambda 170
-    r.EtatAnimation = 1;
-    r.PasAnimation = 1;
-    r.PasRotation = 15;
+    r.DemarrerAnimation(1, GenreAnimation::Rotation);
     r.Commencer(c, s);
     EXPECT_DOUBLE_EQ(r.Lambda(), -175);
-    r.PasRotation = -15;
+    r.DonnerPas(-1, GenreAnimation::Rotation);
     r.CadreSuivant(c, s);
     r.CadreSuivant(c, s);
     EXPECT_DOUBLE_EQ(r.Lambda(), 155);
@@ -285,11 +282,12 @@ TEST(Rafraichissement, LeSurvolEnjambeLesPoles) {
 TEST(Rafraichissement, UnEtatAuDelaDeDeuxEstRemisAZero) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
-    r.EtatAnimation = 3;
-    r.RotationEnCours = 1;
+    r.PreparerAnimation(GenreAnimation::Rotation);
+    for (int clic = 0; clic < 3; ++clic)
+        r.CliquerAnimation();
     const Apres p = Commencer(r, Situation2000(), s);
-    EXPECT_EQ(r.EtatAnimation, 0);
-    EXPECT_EQ(r.RotationEnCours, 0);
+    EXPECT_EQ(r.EtatAnimation(), 0);
+    EXPECT_EQ(r.RotationEnCours(), 0);
     EXPECT_TRUE(p.panneau.Ecrits()[ListePanneau::Astres]);
 }
 
@@ -299,8 +297,7 @@ TEST(Rafraichissement, TracesDuRetrogradeJourApresJour) {
     Controles c = Situation2000();
     c.DefilementV3 = 0;
     c[Interrupteur::Retrogr] = true;
-    r.EtatAnimation = 1;
-    r.PasAnimation = 24;
+    r.DemarrerAnimation(24, GenreAnimation::Temps);
     r.Commencer(c, s);
     for (int i = 0; i < 9; ++i)
         r.CadreSuivant(c, s);
