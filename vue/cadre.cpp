@@ -57,7 +57,7 @@ double AlphaHoraire(double angleGreenwich, double Lambda) {
 
 } // namespace
 
-SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephemerides& eph,
+SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, const Ephemerides& eph,
                                  Surface& surface) {
     EtatCadre& etat = *etat_;
     SortieCadre sortie;
@@ -73,7 +73,16 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         PasseNuit(projection, surface,
                   {eph.Soleil.DeltaSoleil,
                    AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)});
-    if (c[Interrupteur::Parallaxe]) CorrectionParallaxe(eph, e.Phi);
+    // The Sun's and the Moon's places as drawn.
+    const bool topocentrique = c[Interrupteur::Parallaxe];
+    const PlacesTopocentriques topo =
+        topocentrique ? ParallaxeAuCentre(eph, e.Phi) : PlacesTopocentriques{};
+    auto position = [&](std::size_t i) {
+        PositionAstre p = Astres[i].Position(eph);
+        if (topocentrique && i == 0) p.Alpha = topo.AlphaSoleil, p.Delta = topo.DeltaSoleil;
+        if (topocentrique && i == 1) p.Alpha = topo.AlphaLune, p.Delta = topo.DeltaLune;
+        return p;
+    };
 
     if (c[Interrupteur::Lignes]) PasseGraticule(projection, surface);
 
@@ -87,7 +96,6 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         m.Delta = delta;
         m.Alpha = AlphaHoraire(gha, e.Lambda);
         const Distance d = DistanceAuCentreHoraire(m.Alpha, m.Delta, e.Phi);
-        eph.AngleSideral = 0; // as the transform leaves it
         m.AngleHoraire = d.AngleHoraire;
         m.DistZenithale = d.DistZenithale;
         m.ModePoint = ModeDePoint::ParAngleHoraire;
@@ -100,11 +108,15 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     // The Sun, the Moon and the planets, each with its line.
     for (std::size_t i = 0; i < Astres.size(); ++i) {
         const Astre& a = Astres[i];
-        const PositionAstre p = a.Position(eph);
+        const PositionAstre p = position(i);
         astre(a.Nom, a.RayonMarque, p.Alpha, p.Delta);
-        if (!anime) sortie.LignesAstres[i] = LigneEphemeride(a, eph);
-        if (i == 0) sortie.LigneSoleilCourte = LigneEphemeride(a, eph, true);
-        if (i == 1) sortie.LigneLuneCourte = LigneEphemeride(a, eph, true);
+        const auto ligne = [&](bool court) {
+            return LigneEphemeride(a, p.Azimut, p.DistZen, p.Alpha, p.Delta,
+                                   AngleHoraireGreenwich(eph.TempsSideral, p.Alpha), court);
+        };
+        if (!anime) sortie.LignesAstres[i] = ligne(false);
+        if (i == 0) sortie.LigneSoleilCourte = ligne(true);
+        if (i == 1) sortie.LigneLuneCourte = ligne(true);
     }
     // Three bright stars, without a line.
     for (const EtoileReference& etoile : Etoiles)
@@ -145,8 +157,9 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         cadran.Delta = latCentre;
         cadran.Alpha = alphaCentre;
         cadran.TempsSideral = eph.TempsSideral;
-        cadran.AlphaSoleil = eph.Soleil.AlphaSoleil;
-        cadran.DeltaSoleil = eph.Soleil.DeltaSoleil;
+        const PositionAstre soleil = position(0);
+        cadran.AlphaSoleil = soleil.Alpha;
+        cadran.DeltaSoleil = soleil.Delta;
         cadran.Centre = *centre;
         PasseCadran(projection, surface, cadran);
     }

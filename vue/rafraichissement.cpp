@@ -53,8 +53,7 @@ struct EtatInterne {
     explicit EtatInterne(std::string repertoire) : rendu(std::move(repertoire)) {}
 
     RenduCadre rendu;
-    Ephemerides eph;      // the pass's results, carried from one pass to the next
-    Ephemerides ephCadre; // the frame's copy, as drawn (parallax correction included)
+    Ephemerides eph; // the pass's results, carried from one pass to the next
     double DecalageHeures = 0;
     double Phi = 43, Lambda = 0, Grs = 1, CentreX = 0, CentreY = 0;
     int CadranSolaire = 0;
@@ -250,10 +249,9 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& 
     ec.RotationEnCours = rotationEnCours_;
     ec.CadranSolaire = e.CadranSolaire;
     ec.CleAstreChoisi = CleAstreChoisi;
-    // The frame corrects and transforms its own copy: a pass that keeps the previous results
-    // (an incomplete date) then draws exactly what was drawn before.
-    e.ephCadre = e.eph;
-    SortieCadre sc = e.rendu.Dessiner(c, ec, e.ephCadre, image);
+    // A pass that keeps the previous results (an incomplete date) draws exactly what was drawn
+    // before: the frame only reads them.
+    SortieCadre sc = e.rendu.Dessiner(c, ec, e.eph, image);
 
     if (!anime) {
         p.Ecrire(ListePanneau::Astres,
@@ -265,8 +263,8 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& 
     p.Ecrire(ListePanneau::Lieux, std::move(sc.LignesLieux));
 
     // The Sun's and the Moon's boxes: their colour tells day from night during an animation.
-    p.Colorer(anime && e.ephCadre.Soleil.DistZenSoleil > 90 ? CouleurNuit : CouleurJour,
-              anime && e.ephCadre.Lune.DistZenLune > 90 ? CouleurNuit : CouleurJour);
+    p.Colorer(anime && e.eph.Soleil.DistZenSoleil > 90 ? CouleurNuit : CouleurJour,
+              anime && e.eph.Lune.DistZenLune > 90 ? CouleurNuit : CouleurJour);
     if (anime) {
         p.Ecrire(TextePanneau::LigneSoleil, sc.LigneSoleilCourte);
         p.Ecrire(TextePanneau::LigneLuneCourte, sc.LigneLuneCourte);
