@@ -173,14 +173,14 @@ template <class F> void ParcourirValeurs(const Ephemerides& e, F&& f) {
 
 // Label texts written by one pass. An empty optional means "this label keeps its text".
 struct TextesPasse {
-    std::optional<std::string> Etiquette15; // local mean time
-    std::optional<std::string> Etiquette5;  // date label (animation only)
-    std::optional<std::string> Texte7;      // date-time box on the picture (animation only)
-    std::optional<std::string> Etiquette19; // Moon line
-    std::optional<std::string> Etiquette22; // phase line
-    std::optional<std::string> Etiquette20; // node label caption
-    std::optional<bool> Etiquette20Visible; // node label shown or hidden
-    std::optional<std::string> Etiquette21; // node-date label
+    std::optional<std::string> HeureLocale; // local mean time
+    std::optional<std::string> Date;        // the date of the view (animation only)
+    std::optional<std::string> DateImage;   // date and time on the picture (animation only)
+    std::optional<std::string> LigneLune;   // the Moon's line
+    std::optional<std::string> LignePhase;  // the phase line
+    std::optional<std::string> Noeud;       // the node's caption
+    std::optional<bool> NoeudVisible;       // the node's label shown or hidden
+    std::optional<std::string> DateNoeud;   // the node's date
 };
 
 // Runs the whole pass. `etat` carries the values of the previous pass in and this pass's out.

@@ -37,14 +37,14 @@ double LatitudeSurvol(double barre) {
 // The pass's texts into the panel, each under its entry; a text the pass did not write keeps
 // the panel's.
 void EcrirePasse(const TextesPasse& t, Panneau& p) {
-    p.EcrireSiDonne(TextePanneau::HeureLocale, t.Etiquette15);
-    p.EcrireSiDonne(TextePanneau::Date, t.Etiquette5);
-    p.EcrireSiDonne(TextePanneau::DateImage, t.Texte7);
-    p.EcrireSiDonne(TextePanneau::LigneLune, t.Etiquette19);
-    p.EcrireSiDonne(TextePanneau::LignePhase, t.Etiquette22);
-    p.EcrireSiDonne(TextePanneau::Noeud, t.Etiquette20);
-    if (t.Etiquette20Visible) p.Montrer(*t.Etiquette20Visible);
-    p.EcrireSiDonne(TextePanneau::DateNoeud, t.Etiquette21);
+    p.EcrireSiDonne(TextePanneau::HeureLocale, t.HeureLocale);
+    p.EcrireSiDonne(TextePanneau::Date, t.Date);
+    p.EcrireSiDonne(TextePanneau::DateImage, t.DateImage);
+    p.EcrireSiDonne(TextePanneau::LigneLune, t.LigneLune);
+    p.EcrireSiDonne(TextePanneau::LignePhase, t.LignePhase);
+    p.EcrireSiDonne(TextePanneau::Noeud, t.Noeud);
+    if (t.NoeudVisible) p.Montrer(*t.NoeudVisible);
+    p.EcrireSiDonne(TextePanneau::DateNoeud, t.DateNoeud);
 }
 
 } // namespace
