@@ -159,7 +159,7 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
         }
         Horizontales(objet, r.Alpha, r.Delta, entree, e);
         r.Azimut = objet.Azimut;
-        r.DistZen = objet.DistZenithale;
+        r.DistZenithale = objet.DistZenithale;
     }
     return textes;
 }

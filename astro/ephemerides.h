@@ -34,7 +34,7 @@ struct ObjetCourant {
 // A body's place in the sky for the pass: right ascension (hours), declination, azimuth from
 // the south westward positive and zenith distance at the centre of the view (degrees).
 struct PositionAstre {
-    double Alpha = 0, Delta = 0, Azimut = 0, DistZen = 0;
+    double Alpha = 0, Delta = 0, Azimut = 0, DistZenithale = 0;
 
     bool operator==(const PositionAstre&) const = default;
 };
@@ -154,7 +154,7 @@ template <class F> void ParcourirValeurs(const Ephemerides& e, F&& f) {
         f(alpha, p.Alpha);
         f(delta, p.Delta);
         f(azimut, p.Azimut);
-        f(distZen, p.DistZen);
+        f(distZen, p.DistZenithale);
     };
     planete("AlphaMercure", "DeltaMercure", "AzimutMercure", "DistZenMercure", e.Mercure);
     planete("AlphaVenus", "DeltaVenus", "AzimutVenus", "DistZenVenus", e.Venus);

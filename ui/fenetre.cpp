@@ -26,7 +26,7 @@ namespace kalven {
 
 namespace {
 
-QColor EnQColor(Rgb c) {
+QColor EnQColor(Couleur c) {
     return QColor(c.r, c.g, c.b);
 }
 

@@ -111,7 +111,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, const
         const PositionAstre p = position(i);
         astre(a.Nom, a.RayonMarque, p.Alpha, p.Delta);
         const auto ligne = [&](bool court) {
-            return LigneEphemeride(a, p.Azimut, p.DistZen, p.Alpha, p.Delta,
+            return LigneEphemeride(a, p.Azimut, p.DistZenithale, p.Alpha, p.Delta,
                                    AngleHoraireGreenwich(eph.TempsSideral, p.Alpha), court);
         };
         if (!anime) sortie.LignesAstres[i] = ligne(false);

@@ -208,7 +208,7 @@ TEST(Ephemerides, ParcoursDesValeursNommees) {
     EXPECT_EQ(nombres["AlphaMercure"], e.Mercure.Alpha);
     EXPECT_EQ(nombres["DeltaVenus"], e.Venus.Delta);
     EXPECT_EQ(nombres["AzimutJupiter"], e.Jupiter.Azimut);
-    EXPECT_EQ(nombres["DistZenSaturne"], e.Saturne.DistZen);
+    EXPECT_EQ(nombres["DistZenSaturne"], e.Saturne.DistZenithale);
     EXPECT_EQ(textes["SigneZodiaque"], e.Lune.SigneZodiaque);
     // Every planet's four values are distinct numbers of the pass, none left at zero.
     for (const char* planete : {"Mercure", "Venus", "Mars", "Jupiter", "Saturne"})

@@ -92,7 +92,7 @@ TEST(PassePrecise, LeMoteurRemplaceLesPlacesEtLeTempsSideral) {
             EXPECT_EQ(planetes[k]->Alpha, r.Planetes[k].Alpha) << k;
             EXPECT_EQ(planetes[k]->Delta, r.Planetes[k].Delta) << k;
             EXPECT_NEAR(
-                planetes[k]->DistZen,
+                planetes[k]->DistZenithale,
                 DistZen(i.Phi, i.Lambda, r.TempsSideral, r.Planetes[k].Alpha, r.Planetes[k].Delta),
                 1e-6)
                 << k;

@@ -562,8 +562,8 @@ class TestCommandes : public QObject {
         QCOMPARE(f_->DefilementH2->value(), 0);
         QCOMPARE(f_->DefilementV2->value(), 0);
         // Whole degrees of latitude and longitude: within a degree and a half of the zenith.
-        QVERIFY2(astre.Position(f_->RafraichissementCentral().Ephem()).DistZen < 1.5,
-                 qPrintable(QString::number(astre.Position(f_->RafraichissementCentral().Ephem()).DistZen)));
+        QVERIFY2(astre.Position(f_->RafraichissementCentral().Ephem()).DistZenithale < 1.5,
+                 qPrintable(QString::number(astre.Position(f_->RafraichissementCentral().Ephem()).DistZenithale)));
         // The key goes at the end of the place lines.
         QVERIFY(f_->Liste1->item(0)->text().endsWith(QString::fromLatin1(astre.Cle.data(), 3)));
     }
