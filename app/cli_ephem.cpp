@@ -3,6 +3,7 @@
 // with --frames, the panel of each frame of the window's animation, one line per frame.
 #include "app/cli.h"
 #include "app/cli_animation.h"
+#include "app/cli_ecriture.h"
 #include "app/cli_situation.h"
 #include "app/sortie_json.h"
 #include "app/sortie_progression.h"
@@ -14,6 +15,9 @@
 #include "vue/rafraichissement.h"
 
 #include <QCommandLineParser>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +38,32 @@ namespace {
 
 void Erreur(const QString& message) {
     ErreurCommande("ephem", message);
+}
+
+// A value built with Qt (the place of --lieu) through the same writer.
+void EcrireValeurQt(EcrivainJson& j, const QJsonValue& v) {
+    if (v.isObject()) {
+        const QJsonObject o = v.toObject();
+        j.DebutObjet();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            j.Cle(it.key().toStdString());
+            EcrireValeurQt(j, it.value());
+        }
+        j.FinObjet();
+    } else if (v.isArray()) {
+        j.DebutTableau();
+        for (const QJsonValue& e : v.toArray())
+            EcrireValeurQt(j, e);
+        j.FinTableau();
+    } else if (v.isString()) {
+        j.Texte(v.toString().toStdString());
+    } else if (v.isDouble()) {
+        j.Nombre(v.toDouble());
+    } else if (v.isBool()) {
+        j.Booleen(v.toBool());
+    } else {
+        j.Nul();
+    }
 }
 
 // The situation read with every layer off: the pass and the panel never depend on what a
@@ -94,30 +124,39 @@ void EcrireTexte(const Panneau& p) {
     sortie += "Heure Locale " + p[TextePanneau::HeureLocale] + '\n';
     sortie += p[TextePanneau::LigneLune] + '\n';
     sortie += p[TextePanneau::LignePhase] + '\n';
-    std::fwrite(sortie.data(), 1, sortie.size(), stdout);
+    EcrireSortie(sortie);
 }
 
-// Every value of the pass and the still panel, as one indented document.
-void EcrireJson(const Ephemerides& e, const Panneau& p) {
+// Every value of the pass and the still panel, with --lieu the place, as one indented document.
+void EcrireJson(const Ephemerides& e, const Panneau& p, const QJsonObject* lieu) {
     std::string texte;
     EcrivainJson j(texte, EcrivainJson::Forme::Document);
     j.DebutObjet();
     EcrireValeursEtPanneau(j, e, p, false);
+    if (lieu) {
+        j.Cle("Lieu");
+        EcrireValeurQt(j, *lieu);
+    }
     j.FinObjet();
-    std::fwrite(texte.data(), 1, texte.size(), stdout);
+    EcrireSortie(texte);
 }
 
 // One frame as a JSON object on one line: the frame's number, every value of its pass under
 // its name, the list and the panel's texts as the window holds them after the frame, and the
-// centre of projection the frame was drawn at.
+// centre of projection the frame was drawn at; with --lieu, the place and its legal time at the
+// frame's instant.
 void LigneJson(std::string& sortie, long long numero, const Ephemerides& e, const Panneau& p,
-               double phi, double lambda) {
+               double phi, double lambda, const Ville* ville) {
     EcrivainJson j(sortie, EcrivainJson::Forme::Ligne);
     j.DebutObjet();
     j.Champ("Image", static_cast<double>(numero));
     EcrireValeursEtPanneau(j, e, p, true);
     j.Champ("Phi", phi);
     j.Champ("Lambda", lambda);
+    if (ville) {
+        j.Cle("Lieu");
+        EcrireValeurQt(j, LieuJson(*ville, SecondesDepuisJourJulien(e.JourJulien)));
+    }
     j.FinObjet();
     sortie += '\n';
 }
@@ -144,7 +183,7 @@ struct ValeursCadre {
 // or the panel. The refresh runs here, frame after frame; the frames' values are handed in
 // blocks to other threads, which write the lines, and the blocks are written out in order. A
 // write that fails stops with the first frame of its block named.
-int TableAnimation(const EntreePasse& lue, const Animation& a, bool json) {
+int TableAnimation(const EntreePasse& lue, const Animation& a, bool json, const Ville* ville) {
     Controles c = ControlesSansCouches(lue);
     SurfaceMuette surface;
     Rafraichissement r;
@@ -167,27 +206,27 @@ int TableAnimation(const EntreePasse& lue, const Animation& a, bool json) {
         Bloc bloc = std::move(blocs.front());
         blocs.pop_front();
         const std::string texte = bloc.texte.get();
-        if (!echec && std::fwrite(texte.data(), 1, texte.size(), stdout) != texte.size()) {
+        if (!echec && !EcrireSortie(texte)) {
             Erreur(QStringLiteral("impossible d'écrire l'image ") + QString::number(bloc.premier) +
-                   QStringLiteral(" : ") + QString::fromLocal8Bit(std::strerror(errno)));
+                   QStringLiteral(" : ") + QString::fromStdString(EchecSortie().value_or("")));
             echec = true;
         }
     };
     const auto envoyer = [&] {
         if (cadres.empty()) return;
         const long long premier = cadres.front().numero;
-        blocs.push_back({premier, std::async(std::launch::async, [json, lot = std::move(cadres)] {
-                             std::string texte;
-                             texte.reserve(lot.size() * (json ? 3200 : 96));
-                             for (const ValeursCadre& v : lot) {
-                                 if (json)
-                                     LigneJson(texte, v.numero, v.ephem, v.panneau, v.phi,
-                                               v.lambda);
-                                 else
-                                     LigneTexte(texte, v.panneau);
-                             }
-                             return texte;
-                         })});
+        blocs.push_back(
+            {premier, std::async(std::launch::async, [json, ville, lot = std::move(cadres)] {
+                 std::string texte;
+                 texte.reserve(lot.size() * (json ? 3200 : 96));
+                 for (const ValeursCadre& v : lot) {
+                     if (json)
+                         LigneJson(texte, v.numero, v.ephem, v.panneau, v.phi, v.lambda, ville);
+                     else
+                         LigneTexte(texte, v.panneau);
+                 }
+                 return texte;
+             })});
         cadres = {};
         cadres.reserve(CadresParBloc);
         while (!echec && blocs.size() >= blocsEnCours)
@@ -249,7 +288,7 @@ int commandeEphem(QStringList args) {
                                    "[--json] [options]") +
                     aideTexte.mid(aideTexte.indexOf('\n'));
         const QByteArray texte = aideTexte.toUtf8();
-        std::fwrite(texte.constData(), 1, static_cast<size_t>(texte.size()), stdout);
+        EcrireSortie({texte.constData(), static_cast<size_t>(texte.size())});
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -259,11 +298,13 @@ int commandeEphem(QStringList args) {
 
     // The first pass after start-up: no animation, the window maximized, the Moon's memory and
     // every result still at zero, the picture's date-time box empty.
-    const std::optional<EntreePasse> lue = LireSituation(parser, situation, "ephem");
+    std::optional<Ville> ville;
+    const std::optional<EntreePasse> lue = LireSituation(parser, situation, "ephem", &ville);
     if (!lue) return 2;
     const std::optional<Animation> animation = LireAnimation(parser, optionsAnimation, "ephem");
     if (!animation) return 2;
-    if (animation->demandee) return TableAnimation(*lue, *animation, parser.isSet(optJson));
+    if (animation->demandee)
+        return TableAnimation(*lue, *animation, parser.isSet(optJson), ville ? &*ville : nullptr);
     SurfaceMuette surface;
     Rafraichissement r;
     // The still panel reads the hour box as typed and the hours added apart, as the pass takes
@@ -272,9 +313,12 @@ int commandeEphem(QStringList args) {
     c.Instant.Heure = lue->Texte4;
     c.DecalageDepart = lue->DecalageHeures;
     r.Commencer(c, surface);
-    if (parser.isSet(optJson))
-        EcrireJson(r.Ephem(), r.PanneauActuel());
-    else
+    if (parser.isSet(optJson)) {
+        const QJsonObject lieu =
+            ville ? LieuJson(*ville, SecondesDeLaSituation(*lue)) : QJsonObject();
+        EcrireJson(r.Ephem(), r.PanneauActuel(), ville ? &lieu : nullptr);
+    } else {
         EcrireTexte(r.PanneauActuel());
+    }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -135,6 +135,11 @@ void EcrivainJson::Nul() {
     cible() += "null";
 }
 
+void EcrivainJson::Booleen(bool v) {
+    avantValeur();
+    cible() += v ? "true" : "false";
+}
+
 void EcrivainJson::DebutObjet() {
     avantValeur();
     if (forme_ == Forme::Ligne) sortie_ += '{';

@@ -29,6 +29,7 @@ class EcrivainJson {
     void Nombre(double valeur);
     void Texte(std::string_view texte);
     void Nul();
+    void Booleen(bool valeur);
 
     void Champ(std::string_view nom, double valeur) {
         Cle(nom);

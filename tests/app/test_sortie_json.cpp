@@ -159,6 +159,8 @@ TEST(SortieJson, LesDocumentsDEphemAuxDatesEpinglees) {
         {"--date", "2000-01-21", "--time", "4:44", "--lat", "0", "--lon", "0"},
         {"--date", "2024-03-05", "--time", "7:04", "--lat", "-33.9", "--lon", "151.2", "--offset",
          "30"},
+        // The place and its legal time, an object within the document.
+        {"--date", "2026-03-29", "--time", "1:00", "--lieu", "Paris, US"},
     };
     for (const QStringList& options : situations) {
         SCOPED_TRACE(options.join(' ').toStdString());

@@ -4,15 +4,16 @@
 #   cmake -DRACINE=<source dir> -P inclusions.cmake
 # Fails, naming each file and include, on the first forbidden one of each file.
 
-# folder | project folders it may include | Qt: none, or Gui (no Widgets)
+# folder | project folders it may include | Qt: none, Core only, Gui (no Widgets), or all
 set(regles
   "astro|astro|aucun"
   "store|astro store|aucun"
+  "monde|astro store monde|coeur"
   "render|astro render|gui"
   "vue|astro store render vue|gui"
-  "ui|astro store render vue ui data|tout")
+  "ui|astro store monde render vue ui data|tout")
 # kalven-cli and its libraries link the refresh, never the window.
-set(cli_permis astro store render vue app)
+set(cli_permis astro store monde render vue app)
 
 set(fautes "")
 function(verifier fichier permis qt)
@@ -27,7 +28,10 @@ function(verifier fichier permis qt)
       set(entete ${CMAKE_MATCH_1})
       if(qt STREQUAL "aucun")
         list(APPEND fautes "${fichier}: ${ligne}")
-      elseif(qt STREQUAL "gui" AND entete MATCHES
+      elseif(qt STREQUAL "coeur" AND entete MATCHES
+             "^(QImage|QPainter|QColor|QFont|QFontMetrics|QFontMetricsF|QGuiApplication|QPen|QBrush|QPixmap|QIcon|QScreen|QtGui)$")
+        list(APPEND fautes "${fichier}: ${ligne}")
+      elseif((qt STREQUAL "gui" OR qt STREQUAL "coeur") AND entete MATCHES
              "^(QApplication|QWidget|QCheckBox|QLabel|QLineEdit|QListWidget|QPushButton|QScrollBar|QMessageBox|QInputDialog|QDialog|QtWidgets|QMainWindow|QAbstractButton|QFrame|QClipboard)$")
         list(APPEND fautes "${fichier}: ${ligne}")
       endif()
