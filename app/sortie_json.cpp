@@ -20,34 +20,30 @@ void EcrivainJson::AjouterNombre(std::string& s, double v) {
         s.append(tampon, fin);
         return;
     }
-    // The shortest digits that read back the same double, and their exponent.
-    const auto fin =
-        std::to_chars(tampon, tampon + sizeof tampon, v, std::chars_format::scientific).ptr;
-    const std::string_view sci(tampon, static_cast<std::size_t>(fin - tampon));
-    const std::size_t e = sci.find('e');
-    const bool negatif = sci.front() == '-';
-    std::string chiffres;
-    for (const char c : sci.substr(negatif ? 1 : 0, e - (negatif ? 1 : 0)))
-        if (c != '.') chiffres += c;
+    // The shortest form that reads back the same double: the decimal one when it is no longer
+    // than the exponent one. std::to_chars chooses the same way; only its decimal digits of a
+    // large number differ (it gives the exact value where QJsonDocument pads the shortest
+    // digits with zeros), and it writes "-0" (a whole number, handled above).
+    const auto fin = std::to_chars(tampon, tampon + sizeof tampon, v).ptr;
+    const std::string_view court(tampon, static_cast<std::size_t>(fin - tampon));
+    if (std::fabs(v) < 1e16 || court.find('e') != std::string_view::npos) {
+        s += court;
+        return;
+    }
+    // A large number in decimals: the shortest digits, then zeros up to the decimal point.
+    char sci[40];
+    const auto finSci = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+    const std::string_view forme(sci, static_cast<std::size_t>(finSci - sci));
+    const std::size_t e = forme.find('e');
     int exposant = 0;
-    std::from_chars(sci.data() + e + 1 + (sci[e + 1] == '+' ? 1 : 0), sci.data() + sci.size(),
-                    exposant);
-    const int point = exposant + 1; // digits before the decimal point
-    const int n = static_cast<int>(chiffres.size());
-    std::string decimal;
-    if (point <= 0)
-        decimal = "0." + std::string(static_cast<std::size_t>(-point), '0') + chiffres;
-    else if (point >= n)
-        decimal = chiffres + std::string(static_cast<std::size_t>(point - n), '0');
-    else
-        decimal = chiffres.substr(0, static_cast<std::size_t>(point)) + "." +
-                  chiffres.substr(static_cast<std::size_t>(point));
-    const std::string_view exponentiel = sci.substr(negatif ? 1 : 0);
-    if (negatif) s += '-';
-    if (decimal.size() <= exponentiel.size())
-        s += decimal;
-    else
-        s += exponentiel;
+    std::from_chars(forme.data() + e + 2, forme.data() + forme.size(), exposant);
+    std::size_t chiffres = 0;
+    for (const char c : forme.substr(0, e)) {
+        if (c == '.') continue;
+        s += c;
+        if (c != '-') ++chiffres;
+    }
+    s.append(static_cast<std::size_t>(exposant + 1) - chiffres, '0');
 }
 
 void EcrivainJson::AjouterTexte(std::string& s, std::string_view t) {
