@@ -8,7 +8,7 @@
 #include "render/ombre.h"
 #include "render/projection.h"
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QGuiApplication>
 
@@ -81,16 +81,16 @@ void RafraichissementPendantLEclipse(benchmark::State& state) {
     SurfaceQt image(PixelsDessin, PixelsDessin);
     Rafraichissement r(KALVEN_SOURCE_DIR "/data");
     Controles c;
-    c.Texte1 = state.range(0) ? "2" : "3";
-    c.Texte2 = "8";
-    c.Texte3 = "2027";
-    c.Texte4 = "10";
-    c.Texte5 = "7";
+    c.Instant.Jour = state.range(0) ? "2" : "3";
+    c.Instant.Mois = "8";
+    c.Instant.Annee = "2027";
+    c.Instant.Heure = "10";
+    c.Instant.Minute = "7";
     c.DefilementV3 = -25;
     c.DefilementH1 = 33; // centred on Egypt (Lambda is the west longitude)
-    c.Coche4 = c.Coche8 = c.Coche16 = true;
+    c[Interrupteur::Continents] = c[Interrupteur::Lignes] = c[Interrupteur::Nuit] = true;
     for (auto _ : state) {
-        SortiePanneau s = r.Commencer(c, image);
+        EffetsFenetre s = r.Commencer(c, image);
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(image.Image().constBits());
     }

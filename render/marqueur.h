@@ -66,9 +66,9 @@ class Trace {
 
 class Marqueur {
   public:
-    // Starts the chain of "." and "S" vertices afresh: to be called at the start of each
-    // refresh (and of each animation frame, which redraws the picture from scratch).
-    void NouveauRafraichissement() { chaine_.Lever(); }
+    // Starts the chain of "." and "S" vertices afresh: to be called at the start of each frame
+    // (a still refresh's and each animation frame's, which redraw the picture from scratch).
+    void NouveauCadre() { chaine_.Lever(); }
     // Empties the three trails: done when an animation starts.
     void ViderTraces();
 

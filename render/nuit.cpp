@@ -98,8 +98,10 @@ void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit&
 
     // Pixel i of a row is centred at X = a i + b, pixel j of a column at Y = c j + d.
     const double uniteX = largeur / colonnes, uniteY = hauteur / lignes;
-    const double a = uniteX / (90 * grs), b = (0.5 * uniteX - projection.CentreX()) / (90 * grs);
-    const double c = -uniteY / (90 * grs), d = -(0.5 * uniteY - projection.CentreY()) / (90 * grs);
+    const double a = uniteX / (RayonGlobe * grs),
+                 b = (0.5 * uniteX - projection.CentreX()) / (RayonGlobe * grs);
+    const double c = -uniteY / (RayonGlobe * grs),
+                 d = -(0.5 * uniteY - projection.CentreY()) / (RayonGlobe * grs);
 
     // Rows whose centre lies within the disc's height, kept within the grid.
     auto borne = [](double x, int bas, int haut) {
