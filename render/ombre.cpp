@@ -88,7 +88,7 @@ PointSurface Ecran(const Projection& p, DirectionVue v) {
 
 AttenuationOmbre::AttenuationOmbre(const Projection& projection, const Surface& surface,
                                    const OmbreLune& ombre)
-    : ombre_(ombre) {
+    : projection_(&projection), ombre_(ombre) {
     const int colonnes = surface.ColonnesPixels(), lignes = surface.LignesPixels();
     const double largeur = surface.LargeurEchelle(), hauteur = surface.HauteurEchelle();
     if (!ombre.Valide || !PenombreSurTerre(ombre) || colonnes < 1 || lignes < 1 ||
@@ -115,6 +115,8 @@ AttenuationOmbre::AttenuationOmbre(const Projection& projection, const Surface& 
     // The box of pixels: the penumbra's edge lifted onto the Earth, the part of the Earth's
     // limb seen from the Sun that lies in it, and the part of the view's edge in it.
     const double uniteX = largeur / colonnes, uniteY = hauteur / lignes;
+    uniteX_ = uniteX;
+    uniteY_ = uniteY;
     double xMin = 1e300, xMax = -1e300, yMin = 1e300, yMax = -1e300;
     auto prendre = [&](DirectionVue v) {
         if (!(v.Z >= -1e-9)) return;
@@ -163,11 +165,30 @@ AttenuationOmbre::AttenuationOmbre(const Projection& projection, const Surface& 
     d_ = -(0.5 * uniteY - projection.CentreY()) / (90 * grs);
     nNoeuds_ = (i1_ - i0_) / Maille + 2;
     nRangs_ = (j1_ - j0_) / Maille + 2;
-    noeuds_.assign(static_cast<std::size_t>(nNoeuds_) * static_cast<std::size_t>(nRangs_), 0);
-    faits_.assign(static_cast<std::size_t>(nRangs_), false);
+    noeuds_.assign(static_cast<std::size_t>(nNoeuds_ + 2) * static_cast<std::size_t>(nRangs_ + 2),
+                   Noeud{});
+    faits_.assign(static_cast<std::size_t>(nRangs_ + 2), false);
 }
 
-double AttenuationOmbre::Fraction(double x, double y, double z) const {
+// The point of the ellipsoid whose normal is the view's direction (x, y, z), in the plane's
+// frame: N (ux, uy, (1 − e²) uz) with N = 1 / √(1 − e² uz²).
+PointPlan AttenuationOmbre::Point(double x, double y, double z) const {
+    const double uz = versZ_[0] * x + versZ_[1] * y + versZ_[2] * z;
+    const double n = 1 / std::sqrt(1 - E2 * uz * uz);
+    return {n * (versPlan_[0][0] * x + versPlan_[0][1] * y + versPlan_[0][2] * z),
+            n * (versPlan_[1][0] * x + versPlan_[1][1] * y + versPlan_[1][2] * z),
+            n * (versPlan_[2][0] * x + versPlan_[2][1] * y + versPlan_[2][2] * z)};
+}
+
+// The fraction at the geographic point of the centre of pixel (i, j), as FractionCachee gives it.
+double AttenuationOmbre::Exacte(int i, int j) const {
+    const std::optional<PositionGeographique> g = projection_->Inverser(
+        projection_->DepuisSurface({(i + 0.5) * uniteX_, (j + 0.5) * uniteY_}));
+    return g ? FractionCachee(ombre_, g->Latitude, g->LonOuest) : 0;
+}
+
+// The fraction from the table, within ErreurTable of FractionCachee at the same point.
+double AttenuationOmbre::Approchee(double x, double y, double z) const {
     const double uz = versZ_[0] * x + versZ_[1] * y + versZ_[2] * z;
     // 1 / √(1 − e² uz²) to a part in 10⁹.
     const double q = E2 * uz * uz;
@@ -176,7 +197,6 @@ double AttenuationOmbre::Fraction(double x, double y, double z) const {
     const double dy = n * (versPlan_[1][0] * x + versPlan_[1][1] * y + versPlan_[1][2] * z) - ombre_.Y;
     const double d2 = dx * dx + dy * dy;
     if (!(d2 < ombre_.L1 * ombre_.L1)) return 0;
-    // FractionCachee's geometry: the discs' radii at the point's height ζ.
     const double zeta = n * (versPlan_[2][0] * x + versPlan_[2][1] * y + versPlan_[2][2] * z);
     const double l1 = ombre_.L1 - zeta * ombre_.TanF1, l2 = ombre_.L2 - zeta * ombre_.TanF2;
     const double distance = std::sqrt(d2);
@@ -185,29 +205,74 @@ double AttenuationOmbre::Fraction(double x, double y, double z) const {
     return Fractions()(distance * inverse, (l1 - l2) * 0.5 * inverse);
 }
 
-// The fraction at the grid's nodes, every Maille pixels from the box's corner, a row of nodes
-// at a time; NaN where a node cannot stand for its neighbours: off the disc, where the Sun
-// sets (f drops to 0 there), near the umbra's edge.
-const float* AttenuationOmbre::LigneNoeuds(int rang) {
-    const std::size_t colonnes = static_cast<std::size_t>(nNoeuds_);
-    float* ligne = &noeuds_[static_cast<std::size_t>(rang) * colonnes];
-    if (faits_[static_cast<std::size_t>(rang)]) return ligne;
-    faits_[static_cast<std::size_t>(rang)] = true;
+// The exact fraction at the grid's nodes, every Maille pixels from the box's corner (one node
+// beyond it on each side), a row of nodes at a time, with the part of the shadow each lies in;
+// zone 4 off the disc and where the Sun is near the horizon (f drops to 0 below it).
+const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
+    const std::size_t colonnes = static_cast<std::size_t>(nNoeuds_ + 2);
+    const std::size_t indice = static_cast<std::size_t>(rang + 1);
+    Noeud* ligne = &noeuds_[indice * colonnes];
+    if (faits_[indice]) return ligne;
+    faits_[indice] = true;
     const double y = c_ * (j0_ + rang * Maille) + d_;
     for (std::size_t k = 0; k < colonnes; ++k) {
-        const double x = a_ * (i0_ + static_cast<int>(k) * Maille) + b_;
+        const double x = a_ * (i0_ + (static_cast<int>(k) - 1) * Maille) + b_;
         const double z2 = 1 - x * x - y * y;
-        float v = std::numeric_limits<float>::quiet_NaN();
+        Noeud n{0, 4};
         if (z2 > 0) {
-            const double z = std::sqrt(z2);
-            const double zeta = versPlan_[2][0] * x + versPlan_[2][1] * y + versPlan_[2][2] * z;
-            const double f = Fraction(x, y, z);
-            if (zeta > 0.02 && f < 0.95) v = static_cast<float>(f);
+            const PointPlan p = Point(x, y, std::sqrt(z2));
+            if (p.Zeta > 0.05) {
+                const double l1 = ombre_.L1 - p.Zeta * ombre_.TanF1;
+                const double l2 = ombre_.L2 - p.Zeta * ombre_.TanF2;
+                const double rs = (l1 + l2) / 2, rl = (l1 - l2) / 2;
+                const double distance = std::hypot(p.Xi - ombre_.X, p.Eta - ombre_.Y);
+                n.f = FractionCachee(ombre_, p);
+                n.zone = distance >= rs + rl ? 0 : distance <= rl - rs ? 2 : distance <= rs - rl ? 3 : 1;
+            }
         }
-        ligne[k] = v;
+        ligne[k] = n;
     }
     return ligne;
 }
+
+namespace {
+
+constexpr double ErreurTable = 5e-4;
+
+// The fractions at which one of a colour's channels, times 1 − f and rounded, changes, in
+// order: between two of them the dimmed colour is one.
+struct Seuils {
+    Couleur couleur;
+    std::vector<double> f;
+    std::vector<Couleur> teintes; // teintes[j] below f[j] (and above f[j − 1]), one more above
+};
+
+Couleur Teinte(Couleur c, double fraction) {
+    const double k = 1 - fraction;
+    // Rounded to the nearest: the products are never negative.
+    return {static_cast<int>(c.r * k + 0.5), static_cast<int>(c.g * k + 0.5),
+            static_cast<int>(c.b * k + 0.5)};
+}
+
+const Seuils& SeuilsDe(Couleur c) {
+    thread_local std::vector<Seuils> connus;
+    for (const Seuils& s : connus)
+        if (s.couleur == c) return s;
+    if (connus.size() > 16) connus.clear();
+    Seuils s{c, {}, {}};
+    for (const int v : {c.r, c.g, c.b})
+        for (int m = 0; m < v; ++m) s.f.push_back(1 - (m + 0.5) / v);
+    std::sort(s.f.begin(), s.f.end());
+    s.f.erase(std::unique(s.f.begin(), s.f.end()), s.f.end());
+    for (std::size_t j = 0; j <= s.f.size(); ++j) {
+        const double bas = j == 0 ? 0 : s.f[j - 1], haut = j == s.f.size() ? 1 : s.f[j];
+        s.teintes.push_back(Teinte(c, j == 0 ? 0 : j == s.f.size() ? 1 : (bas + haut) / 2));
+    }
+    connus.push_back(std::move(s));
+    return connus.back();
+}
+
+} // namespace
 
 void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Couleur couleur,
                                double y, double r2, double a, double b) {
@@ -217,50 +282,87 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     }
     const int d = std::max(debut, i0_), f = std::min(fin, i1_ + 1);
     if (debut < d) surface.Plage(j, debut, d, couleur);
+    const Seuils& seuils = SeuilsDe(couleur);
+    const double* t = seuils.f.data();
+    const int nSeuils = static_cast<int>(seuils.f.size());
     // The row's colours, written at once.
     thread_local std::vector<Couleur> rangee;
     rangee.resize(static_cast<std::size_t>(f - d));
-    auto teinte = [&](double fraction) {
-        const double k = 1 - fraction;
-        // Rounded to the nearest: the products are never negative.
-        return Couleur{static_cast<int>(couleur.r * k + 0.5), static_cast<int>(couleur.g * k + 0.5),
-                       static_cast<int>(couleur.b * k + 0.5)};
+    // The colour of a fraction known within `erreur`, or the exact fraction's where a rounding
+    // edge lies that close.
+    int bande = 0; // the last interval between edges found
+    // The fraction from the pixel's point in the plane is within 10⁻⁸ of the geographic one;
+    // only at a rounding edge closer than that is the geographic point taken.
+    auto exacte = [&](int i) {
+        const double x = a * i + b;
+        const double proche = FractionCachee(ombre_, Point(x, y, std::sqrt(std::max(0.0, r2 - x * x))));
+        const int k = static_cast<int>(std::upper_bound(t, t + nSeuils, proche) - t);
+        if ((k > 0 && proche - 1e-8 < t[k - 1]) || (k < nSeuils && proche + 1e-8 >= t[k]))
+            return Teinte(couleur, Exacte(i, j));
+        return seuils.teintes[static_cast<std::size_t>(k)];
     };
-    // Within a cell of the grid whose four nodes agree closely the fraction is interpolated
-    // between them (within a shade of the bands); elsewhere it is computed at the pixel.
-    const double rouge = couleur.r, vert = couleur.g, bleu = couleur.b;
+    auto choisir = [&](double valeur, double erreur, int i) {
+        // From the last interval, a step at a time: neighbours differ by an edge or two.
+        if (!(valeur == valeur)) return exacte(i);
+        while (bande < nSeuils && valeur >= t[bande]) ++bande;
+        while (bande > 0 && valeur < t[bande - 1]) --bande;
+        if ((bande > 0 && valeur - erreur < t[bande - 1]) ||
+            (bande < nSeuils && valeur + erreur >= t[bande]))
+            return exacte(i);
+        return seuils.teintes[static_cast<std::size_t>(bande)];
+    };
+
+    // Within a cell of the grid whose neighbourhood of 4 × 4 nodes lies in one part of the
+    // shadow, f is the bilinear interpolation of its corners corrected by the second
+    // differences of the nodes (exact for a quadratic), its error bounded from their change
+    // across the cell; elsewhere it comes from the table at each pixel. Either way a pixel
+    // whose value lies within that bound of a rounding edge takes the exact fraction's colour.
     const int rang = (j - j0_) / Maille;
-    const float* haut = LigneNoeuds(rang);
-    const float* bas = LigneNoeuds(std::min(rang + 1, nRangs_ - 1));
-    const double ty = static_cast<double>(j - j0_ - rang * Maille) / Maille;
+    const Noeud* lignes[4];
+    for (int l = 0; l < 4; ++l) lignes[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
+    const double v = static_cast<double>(j - j0_ - rang * Maille) / Maille;
+    const double w = v * (1 - v) / 2;
     for (int i = d; i < f;) {
         const int cellule = (i - i0_) / Maille;
-        const int finCellule = std::min(f, i0_ + (cellule + 1) * Maille);
-        const int suivante = std::min(cellule + 1, nNoeuds_ - 1);
-        const float n00 = haut[cellule], n01 = haut[suivante], n10 = bas[cellule], n11 = bas[suivante];
-        const float plusPetit = std::min(std::min(n00, n01), std::min(n10, n11));
-        const float plusGrand = std::max(std::max(n00, n01), std::max(n10, n11));
-        const bool interpoler = std::isfinite(n00) && std::isfinite(n01) && std::isfinite(n10) &&
-                                std::isfinite(n11) && plusGrand - plusPetit < 0.12f;
-        if (interpoler && plusGrand == 0) {
-            for (; i < finCellule; ++i) rangee[static_cast<std::size_t>(i - d)] = couleur;
+        const int premier = i0_ + cellule * Maille;
+        const int finCellule = std::min(f, premier + Maille);
+        // The stencil: node columns cellule − 1 to cellule + 2 (stored one further).
+        unsigned zones = 0;
+        for (int l = 0; l < 4; ++l)
+            for (int k = 0; k < 4; ++k) zones |= 1u << lignes[l][cellule + k].zone;
+        if (zones == 1u || zones == 4u) { // no shadow, or the umbra all over
+            const Couleur c = zones == 1u ? couleur : Teinte(couleur, 1);
+            for (; i < finCellule; ++i) rangee[static_cast<std::size_t>(i - d)] = c;
             continue;
         }
-        if (interpoler) {
-            // Linear along the row within the cell: the fraction at its first pixel, then a step.
-            const double h0 = n00 + ty * (n10 - n00), h1 = n01 + ty * (n11 - n01);
-            const double pas = (h1 - h0) / Maille;
-            double k = 1 - (h0 + pas * (i - i0_ - cellule * Maille));
-            for (; i < finCellule; ++i, k -= pas)
-                rangee[static_cast<std::size_t>(i - d)] = {static_cast<int>(rouge * k + 0.5),
-                                                           static_cast<int>(vert * k + 0.5),
-                                                           static_cast<int>(bleu * k + 0.5)};
+        if (zones == 2u || zones == 8u) {
+            auto n = [&](int l, int k) { return lignes[l][cellule + k].f; };
+            auto dx = [&](int l, int k) { return n(l, k - 1) - 2 * n(l, k) + n(l, k + 1); };
+            auto dy = [&](int l, int k) { return n(l - 1, k) - 2 * n(l, k) + n(l + 1, k); };
+            const double dx00 = dx(1, 1), dx01 = dx(1, 2), dx10 = dx(2, 1), dx11 = dx(2, 2);
+            const double dy00 = dy(1, 1), dy01 = dy(1, 2), dy10 = dy(2, 1), dy11 = dy(2, 2);
+            const double gauche = n(1, 1) + v * (n(2, 1) - n(1, 1));
+            const double droite = n(1, 2) + v * (n(2, 2) - n(1, 2));
+            const double cx = 0.5 * ((dx00 + dx01) + v * ((dx10 + dx11) - (dx00 + dx01)));
+            const double dy0 = 0.5 * (dy00 + dy10), dy1 = 0.5 * (dy01 + dy11);
+            const double c0 = gauche - w * dy0;
+            const double c1 = droite - gauche - w * (dy1 - dy0) - 0.5 * cx;
+            const double c2 = 0.5 * cx;
+            const double erreur =
+                0.06 * (std::fabs(dx00 - dx01) + std::fabs(dx10 - dx11) + std::fabs(dx00 - dx10) +
+                        std::fabs(dx01 - dx11) + std::fabs(dy00 - dy01) + std::fabs(dy10 - dy11) +
+                        std::fabs(dy00 - dy10) + std::fabs(dy01 - dy11)) +
+                1e-6;
+            for (; i < finCellule; ++i) {
+                const double u = static_cast<double>(i - premier) * (1.0 / Maille);
+                rangee[static_cast<std::size_t>(i - d)] = choisir(c0 + u * (c1 + u * c2), erreur, i);
+            }
             continue;
         }
         for (; i < finCellule; ++i) {
             const double x = a * i + b;
-            const double fraction = Fraction(x, y, std::sqrt(std::max(0.0, r2 - x * x)));
-            rangee[static_cast<std::size_t>(i - d)] = fraction > 0 ? teinte(fraction) : couleur;
+            const double valeur = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)));
+            rangee[static_cast<std::size_t>(i - d)] = choisir(valeur, ErreurTable, i);
         }
     }
     surface.Pixels(j, d, rangee.data(), f - d);

@@ -29,13 +29,21 @@ class AttenuationOmbre {
 
   private:
     static constexpr int Maille = 8;
-    double Fraction(double x, double y, double z) const;
-    const float* LigneNoeuds(int rang);
+    struct Noeud {
+        double f = 0;
+        unsigned char zone = 0; // 0 no shadow, 1 partial, 2 umbra, 3 within an antumbra, 4 none
+    };
+    PointPlan Point(double x, double y, double z) const;
+    double Exacte(int i, int j) const;
+    double Approchee(double x, double y, double z) const;
+    const Noeud* LigneNoeuds(int rang);
 
+    const Projection* projection_;
     OmbreLune ombre_;
+    double uniteX_ = 0, uniteY_ = 0;
     double a_ = 0, b_ = 0, c_ = 0, d_ = 0;
     int nNoeuds_ = 0, nRangs_ = 0;
-    std::vector<float> noeuds_;
+    std::vector<Noeud> noeuds_; // one more node on each side of the box
     std::vector<bool> faits_;
     double versPlan_[3][3]{}; // view frame to the plane (before the ellipsoid's N)
     double versZ_[3]{};       // view frame to the Earth-fixed z

@@ -55,19 +55,32 @@ Couleur Lire(const QImage& image, int i, int j) {
     return {qRed(p), qGreen(p), qBlue(p)};
 }
 
-// Every pixel of the lit side shows its band colour times 1 − f of the point at its centre
-// (within one level for the rounding of f on either side), and nothing else changes.
+// Every pixel of the lit side shows exactly its band colour times 1 − f of the point at its
+// centre, rounded, and nothing else changes: the total of 2027 at greatest eclipse seen from
+// its place at zoom 1 and 4, the annular of 2024 at zoom 2, a partial phase an hour and a half
+// before greatest eclipse, and the penumbra across the limb of a view turned 80° away.
 TEST(Ombre, ChaquePixelEclaireEstAttenueDeLaFractionCachee) {
-    const EclipseSolaire e = Le(2, 8, 2027);
-    for (const double grs : {1.0, 4.0}) {
-        SCOPED_TRACE(grs);
+    const EclipseSolaire totale = Le(2, 8, 2027), annulaire = Le(2, 10, 2024);
+    struct Cas {
+        const char* nom;
+        double t, phi, lambda, grs;
+        int noirsMin;
+    };
+    const Cas cas[] = {
+        {"totale, zoom 1", totale.Maximum, totale.Lieu.Latitude, totale.Lieu.LonOuest, 1, 1},
+        {"totale, zoom 4", totale.Maximum, totale.Lieu.Latitude, totale.Lieu.LonOuest, 4, 1},
+        {"annulaire, zoom 2", annulaire.Maximum, annulaire.Lieu.Latitude, annulaire.Lieu.LonOuest, 2, 0},
+        {"partielle", totale.Maximum - 0.0625, totale.Lieu.Latitude, totale.Lieu.LonOuest, 1, 0},
+        {"au limbe", totale.Maximum, totale.Lieu.Latitude, totale.Lieu.LonOuest + 80, 1, 0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
         constexpr int n = 537;
-        const Projection p(e.Lieu.Latitude, e.Lieu.LonOuest, grs, EchelleDessin / 2 - 2,
-                           EchelleDessin / 2);
-        const Images im = Dessiner(p, n, e.Maximum);
-        const OmbreLune o = OmbreALInstant(e.Maximum);
+        const Projection p(c.phi, c.lambda, c.grs, EchelleDessin / 2 - 2, EchelleDessin / 2);
+        const Images im = Dessiner(p, n, c.t);
+        const OmbreLune o = OmbreALInstant(c.t);
         const double unite = EchelleDessin / n;
-        int attenues = 0, noirs = 0, fautes = 0;
+        int attenues = 0, noirs = 0, fautes = 0, partiels = 0;
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < n; ++i) {
                 const Couleur sans = Lire(im.sans, i, j), avec = Lire(im.avec, i, j);
@@ -78,18 +91,27 @@ TEST(Ombre, ChaquePixelEclaireEstAttenueDeLaFractionCachee) {
                 const std::optional<PositionGeographique> g =
                     p.Inverser(p.DepuisSurface({(i + 0.5) * unite, (j + 0.5) * unite}));
                 ASSERT_TRUE(g.has_value());
-                const double k = 1 - FractionCachee(o, g->Latitude, g->LonOuest);
-                const auto proche = [&](int source, int vu) {
-                    return std::abs(static_cast<int>(std::lround(source * k)) - vu) <= 1;
-                };
-                if (!proche(sans.r, avec.r) || !proche(sans.g, avec.g) || !proche(sans.b, avec.b))
-                    ++fautes;
+                const double f = FractionCachee(o, g->Latitude, g->LonOuest);
+                const double k = 1 - f;
+                const Couleur attendue{static_cast<int>(std::lround(sans.r * k)),
+                                       static_cast<int>(std::lround(sans.g * k)),
+                                       static_cast<int>(std::lround(sans.b * k))};
+                if (!(attendue == avec) && ++fautes <= 5)
+                    ADD_FAILURE() << i << "," << j << " f " << f << ": " << avec.r << " " << avec.g
+                                  << " " << avec.b << " for " << attendue.r << " " << attendue.g
+                                  << " " << attendue.b;
                 attenues += !(sans == avec);
                 noirs += avec == Couleur{0, 0, 0};
+                partiels += f > 0 && f < 1;
             }
         EXPECT_EQ(fautes, 0);
         EXPECT_GT(attenues, 5000); // the penumbra spans thousands of kilometres
-        EXPECT_GT(noirs, 0);
+        EXPECT_GT(partiels, 5000);
+        if (c.noirsMin > 0) {
+            EXPECT_GT(noirs, 0);
+        } else if (c.t == annulaire.Maximum) {
+            EXPECT_EQ(noirs, 0);
+        }
     }
 }
 
