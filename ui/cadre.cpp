@@ -4,6 +4,7 @@
 #include "astro/ligneephem.h"
 #include "astro/parallaxe.h"
 #include "astro/transformations.h"
+#include "render/cachecouches.h"
 #include "render/cadran.h"
 #include "render/graticule.h"
 #include "render/marqueur.h"
@@ -25,6 +26,7 @@ struct EtatCadre {
     Marqueur marqueur;         // trails and the chain of places
     MemoireLieux memoireLieux; // the location file's memory, for one refresh
     LecteurContour contour;    // the outline file, read again only when it changes
+    CacheCouches couches;      // the graticule and the coastlines of the last view
 };
 
 RenduCadre::RenduCadre(std::string repertoire)
@@ -75,7 +77,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
                    AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)});
     if (c.Coche12) CorrectionParallaxe(eph, e.Phi);
 
-    if (c.Coche8) PasseGraticule(projection, surface);
+    if (c.Coche8) etat.couches.Graticule.Dessiner(projection, surface);
 
     // A sky body at the point of the Earth that has it at the zenith, placed by its hour angle
     // from the centre of the view.
@@ -182,7 +184,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         points.reserve(contour.Points.size());
         for (const auto& [latitude, lonOuest] : contour.Points)
             points.push_back({latitude, lonOuest});
-        PasseCotes(projection, surface, points, contour.Complet);
+        etat.couches.Cotes.Dessiner(projection, surface, points, contour.Complet);
     }
 
     return sortie;

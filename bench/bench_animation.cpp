@@ -1,0 +1,46 @@
+// The frames of a time animation as the window draws them (the globe still, the hours moving
+// on), at the window's 987-pixel picture: with the layers ticked at start-up, then with the
+// night and the precise engine as well.
+#include "render/surfaceqt.h"
+#include "ui/rafraichissement.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace kalven;
+
+namespace {
+
+void CadresAnimation(benchmark::State& state) {
+    const int pixels = 987;
+    SurfaceQt image(pixels, pixels);
+    Rafraichissement r(KALVEN_SOURCE_DIR "/data");
+    Controles c;
+    c.Texte1 = "5";
+    c.Texte2 = "12";
+    c.Texte3 = "2023";
+    c.Texte4 = "0";
+    c.Texte5 = "5";
+    c.Coche16 = c.Coche17 = state.range(0) != 0;
+    r.EtatAnimation.Cliquer();
+    r.PasAnimation = 0.125;
+    r.Commencer(c, image);
+    for (auto _ : state) {
+        SortiePanneau s = r.CadreSuivant(c, image);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(image.Image().constBits());
+    }
+}
+BENCHMARK(CadresAnimation)->ArgName("nuit_precis")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

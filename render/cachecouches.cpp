@@ -1,0 +1,175 @@
+#include "render/cachecouches.h"
+
+#include "render/graticule.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace kalven {
+
+namespace {
+
+// A surface's own extent and grid, which the calls were made for.
+bool MemeCible(const AppelsPasse& appels, const Surface& surface) {
+    return std::bit_cast<std::uint64_t>(appels.LargeurEchelle()) ==
+               std::bit_cast<std::uint64_t>(surface.LargeurEchelle()) &&
+           std::bit_cast<std::uint64_t>(appels.HauteurEchelle()) ==
+               std::bit_cast<std::uint64_t>(surface.HauteurEchelle()) &&
+           appels.ColonnesPixels() == surface.ColonnesPixels() &&
+           appels.LignesPixels() == surface.LignesPixels();
+}
+
+// Pixels of a picture at most, for the flat-colour layer: beyond it the calls are drawn.
+constexpr std::int64_t PixelsCalqueMax = 4096LL * 4096;
+
+} // namespace
+
+CleVue::CleVue(const Projection& p)
+    : Bits{std::bit_cast<std::uint64_t>(p.Phi()), std::bit_cast<std::uint64_t>(p.Lambda()),
+           std::bit_cast<std::uint64_t>(p.Grs()), std::bit_cast<std::uint64_t>(p.CentreX()),
+           std::bit_cast<std::uint64_t>(p.CentreY())} {}
+
+AppelsPasse::AppelsPasse(const Surface& cible)
+    : largeur_(cible.LargeurEchelle()), hauteur_(cible.HauteurEchelle()),
+      colonnes_(cible.ColonnesPixels()), lignes_(cible.LignesPixels()) {}
+
+void AppelsPasse::Segment(double x1, double y1, double x2, double y2, Couleur couleur) {
+    if (appels_.empty() || appels_.back().Debut == appels_.back().Fin ||
+        !(appels_.back().Trait == couleur))
+        appels_.push_back({couleur, traits_.size(), traits_.size(), 0, 0, {}});
+    traits_.push_back({x1, y1, x2, y2});
+    appels_.back().Fin = traits_.size();
+}
+
+void AppelsPasse::Texte(double x, double y, std::string_view texte, Couleur couleur) {
+    appels_.push_back({couleur, traits_.size(), traits_.size(), x, y, std::string(texte)});
+}
+
+void AppelsPasse::Rejouer(Surface& surface) const {
+    for (const Appel& a : appels_) {
+        if (a.Debut == a.Fin)
+            surface.Texte(a.X, a.Y, a.Texte, a.Trait);
+        else
+            surface.Segments(traits_.data() + a.Debut, a.Fin - a.Debut, a.Trait);
+    }
+}
+
+void CalqueFixe::Oublier() {
+    cle_.reset();
+    reglages_.reset();
+    fonds_.clear();
+    pixels_.clear();
+    valeurs_.clear();
+}
+
+void CalqueFixe::preparer(const AppelsPasse& appels) {
+    const ReglagesSurfaceQt& r = *reglages_;
+    // The pass drawn once on each flat colour.
+    std::vector<QImage> images;
+    for (QRgb fond : fonds_) {
+        SurfaceQt essai(r);
+        const Couleur c{qRed(fond), qGreen(fond), qBlue(fond)};
+        for (int j = 0; j < essai.LignesPixels(); ++j)
+            essai.Plage(j, 0, essai.ColonnesPixels(), c);
+        appels.Rejouer(essai);
+        images.push_back(essai.Image());
+    }
+    // The pixels some colour sees changed, and their values on each colour. Every other pixel
+    // keeps its colour whichever of them it had.
+    pixels_.clear();
+    const int largeur = r.LargeurPixels, hauteur = r.HauteurPixels;
+    for (int j = 0; j < hauteur; ++j)
+        for (int i = 0; i < largeur; ++i)
+            for (std::size_t k = 0; k < fonds_.size(); ++k)
+                if (reinterpret_cast<const QRgb*>(images[k].constScanLine(j))[i] != fonds_[k]) {
+                    pixels_.push_back(static_cast<std::uint32_t>(j * largeur + i));
+                    break;
+                }
+    valeurs_.assign(fonds_.size(), {});
+    for (std::size_t k = 0; k < fonds_.size(); ++k) {
+        valeurs_[k].reserve(pixels_.size());
+        const QRgb* bits = reinterpret_cast<const QRgb*>(images[k].constBits());
+        for (std::uint32_t n : pixels_)
+            valeurs_[k].push_back(bits[n]);
+    }
+}
+
+bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQt& surface) {
+    const std::vector<QRgb>* unies = surface.CouleursUnies();
+    if (!unies) return false;
+    const ReglagesSurfaceQt reglages = surface.Reglages();
+    if (static_cast<std::int64_t>(reglages.LargeurPixels) * reglages.HauteurPixels >
+        PixelsCalqueMax)
+        return false;
+    if (cle_ != cle || reglages_ != reglages) {
+        Oublier();
+        cle_ = cle;
+        reglages_ = reglages;
+    }
+    bool nouvelles = false;
+    for (QRgb c : *unies)
+        if (std::find(fonds_.begin(), fonds_.end(), c) == fonds_.end()) {
+            fonds_.push_back(c);
+            nouvelles = true;
+        }
+    if (fonds_.size() > 16) {
+        Oublier();
+        return false;
+    }
+    if (nouvelles) preparer(appels);
+
+    QImage& image = surface.PixelsAEcrire();
+    // Rows follow one another without a gap in a 32-bit picture.
+    QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
+    const std::size_t nombreFonds = fonds_.size();
+    for (std::size_t p = 0; p < pixels_.size(); ++p) {
+        QRgb& pixel = bits[pixels_[p]];
+        std::size_t k = 0;
+        while (k < nombreFonds && fonds_[k] != pixel)
+            ++k;
+        // Every pixel has one of the surface's flat colours, all of which are kept.
+        if (k < nombreFonds) pixel = valeurs_[k][p];
+    }
+    return true;
+}
+
+void CacheGraticule::Dessiner(const Projection& projection, Surface& surface) {
+    const CleVue cle(projection);
+    if (cle_ != cle || !appels_ || !MemeCible(*appels_, surface)) {
+        appels_.emplace(surface);
+        PasseGraticule(projection, *appels_);
+        cle_ = cle;
+    }
+    if (!appels_->Complet()) {
+        PasseGraticule(projection, surface);
+        return;
+    }
+    if (auto* qt = dynamic_cast<SurfaceQt*>(&surface); qt && calque_.Dessiner(cle, *appels_, *qt))
+        return;
+    appels_->Rejouer(surface);
+}
+
+ResultatCotes CacheCotes::Dessiner(const Projection& projection, Surface& surface,
+                                   std::span<const PointCote> contour, bool contourComplet) {
+    const CleVue cle(projection);
+    const auto memePoint = [](const PointCote& a, const PointCote& b) {
+        return std::bit_cast<std::uint64_t>(a.Latitude) ==
+                   std::bit_cast<std::uint64_t>(b.Latitude) &&
+               std::bit_cast<std::uint64_t>(a.LongitudeOuest) ==
+                   std::bit_cast<std::uint64_t>(b.LongitudeOuest);
+    };
+    if (cle_ != cle || !appels_ || !MemeCible(*appels_, surface) ||
+        contourComplet != contourComplet_ ||
+        !std::equal(contour.begin(), contour.end(), contour_.begin(), contour_.end(), memePoint)) {
+        appels_.emplace(surface);
+        resultat_ = PasseCotes(projection, *appels_, contour, contourComplet);
+        cle_ = cle;
+        contour_.assign(contour.begin(), contour.end());
+        contourComplet_ = contourComplet;
+    }
+    if (!appels_->Complet()) return PasseCotes(projection, surface, contour, contourComplet);
+    appels_->Rejouer(surface);
+    return resultat_;
+}
+
+} // namespace kalven
