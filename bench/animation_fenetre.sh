@@ -4,7 +4,8 @@
 # frame), then the process's user and system time over a fixed span, read from /proc/PID/stat,
 # as a share of one core. Measured first with the layers ticked at start-up, then with "Nuit"
 # and "Précis" ticked as well.
-# Usage: bench/animation_fenetre.sh [BUILD_DIR] [SECONDS] (default build, 10 s).
+# Usage: bench/animation_fenetre.sh [BUILD_DIR] [SECONDS] (default build, 10 s). With
+# PROFIL=file, perf records the program during the first span into that file.
 if [ "${KALVEN_DANS_X:-}" != 1 ]; then
     racine=$(cd "$(dirname "$0")/.." && pwd)
     build=$(cd "${1:-$racine/build}" && pwd)
@@ -36,7 +37,11 @@ mesurer() {
     sleep 2 # the animation settles
     t0=$(ticks)
     d0=$(date +%s.%N)
-    sleep "$DUREE_MESURE"
+    if [ -n "${PROFIL:-}" ] && [ "$nom" == "animation, couches de départ" ]; then
+        perf record -q -g -o "$PROFIL" -p "$programme" -- sleep "$DUREE_MESURE" >/dev/null 2>&1
+    else
+        sleep "$DUREE_MESURE"
+    fi
     t1=$(ticks)
     d1=$(date +%s.%N)
     awk -v n="$nom" -v a="$t0" -v b="$t1" -v hz="$hz" -v d0="$d0" -v d1="$d1" -v p="$pixels" \
@@ -51,10 +56,20 @@ xdotool key Return
 attendre 100 anime || echec "l'animation ne démarre pas : $(titre)"
 mesurer "animation, couches de départ"
 
-# "Nuit" and "Précis" ticked while the animation runs.
-cliquer 8160 1080 1095 255
-sleep 0.3
-cliquer 8160 1320 1050 255
+# "Nuit" and "Précis" ticked while the animation runs; the night's bands on the screen tell
+# that "Nuit" took.
+jour() {
+    import -window root "$travail/ecran.png" 2>/dev/null || return 1
+    couleurs "$travail/ecran.png" | awk '$2 " " $3 " " $4 ~ /^(28 44 80|20 31 58|13 20 38|7 11 20)$/ { n += $1 } END { print n + 0 }'
+}
+cliquer 8160 1320 400 255
+sleep 0.5
+for essai in 1 2 3; do
+    cliquer 8160 1080 400 255 # the box and its word, not the empty end of the line
+    sleep 0.5
+    [ "$(jour)" -gt 100 ] && break
+    [ "$essai" -lt 3 ] || echec "« Nuit » ne se coche pas"
+done
 mesurer "animation, avec Nuit et Précis"
 
 kill -0 "$programme" 2>/dev/null || echec "le programme s'est arrêté : $(cat "$travail/sortie.txt")"

@@ -59,6 +59,7 @@ void CalqueFixe::Oublier() {
     reglages_.reset();
     fonds_.clear();
     pixels_.clear();
+    suites_.clear();
     valeurs_.clear();
 }
 
@@ -78,13 +79,24 @@ void CalqueFixe::preparer(const AppelsPasse& appels) {
     // keeps its colour whichever of them it had.
     pixels_.clear();
     const int largeur = r.LargeurPixels, hauteur = r.HauteurPixels;
-    for (int j = 0; j < hauteur; ++j)
-        for (int i = 0; i < largeur; ++i)
-            for (std::size_t k = 0; k < fonds_.size(); ++k)
-                if (reinterpret_cast<const QRgb*>(images[k].constScanLine(j))[i] != fonds_[k]) {
-                    pixels_.push_back(static_cast<std::uint32_t>(j * largeur + i));
-                    break;
-                }
+    std::vector<const QRgb*> bitsImages;
+    for (const QImage& image : images)
+        bitsImages.push_back(reinterpret_cast<const QRgb*>(image.constBits()));
+    const std::size_t total = static_cast<std::size_t>(largeur) * static_cast<std::size_t>(hauteur);
+    for (std::size_t n = 0; n < total; ++n)
+        for (std::size_t k = 0; k < fonds_.size(); ++k)
+            if (bitsImages[k][n] != fonds_[k]) {
+                pixels_.push_back(static_cast<std::uint32_t>(n));
+                break;
+            }
+    // Runs of consecutive pixels.
+    suites_.clear();
+    for (std::size_t p = 0; p < pixels_.size(); ++p) {
+        if (!suites_.empty() && pixels_[p] == pixels_[p - 1] + 1)
+            ++suites_.back().Longueur;
+        else
+            suites_.push_back({p, 1});
+    }
     valeurs_.assign(fonds_.size(), {});
     for (std::size_t k = 0; k < fonds_.size(); ++k) {
         valeurs_[k].reserve(pixels_.size());
@@ -122,13 +134,29 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
     // Rows follow one another without a gap in a 32-bit picture.
     QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
     const std::size_t nombreFonds = fonds_.size();
+    if (unies->size() == 1) {
+        // One colour everywhere (a cleared picture): the pixels of that colour, run by run.
+        const std::vector<QRgb>& valeurs = valeurs_[static_cast<std::size_t>(
+            std::find(fonds_.begin(), fonds_.end(), unies->front()) - fonds_.begin())];
+        for (const Suite& suite : suites_)
+            std::copy_n(valeurs.data() + suite.Rang, suite.Longueur, bits + pixels_[suite.Rang]);
+        return true;
+    }
+    // Neighbouring pixels mostly share their colour: the last one found is tried first.
+    std::size_t k = 0;
     for (std::size_t p = 0; p < pixels_.size(); ++p) {
         QRgb& pixel = bits[pixels_[p]];
-        std::size_t k = 0;
-        while (k < nombreFonds && fonds_[k] != pixel)
-            ++k;
-        // Every pixel has one of the surface's flat colours, all of which are kept.
-        if (k < nombreFonds) pixel = valeurs_[k][p];
+        if (fonds_[k] != pixel) {
+            k = 0;
+            while (k < nombreFonds && fonds_[k] != pixel)
+                ++k;
+            // Every pixel has one of the surface's flat colours, all of which are kept.
+            if (k == nombreFonds) {
+                k = 0;
+                continue;
+            }
+        }
+        pixel = valeurs_[k][p];
     }
     return true;
 }

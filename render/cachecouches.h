@@ -87,9 +87,13 @@ class CalqueFixe {
 
     std::optional<CleVue> cle_;
     std::optional<ReglagesSurfaceQt> reglages_;
-    std::vector<QRgb> fonds_;                      // the flat colours kept
-    std::vector<std::uint32_t> pixels_;            // offsets of the pixels the pass changes
-    std::vector<std::vector<QRgb>> valeurs_;       // for each colour, those pixels after the pass
+    std::vector<QRgb> fonds_;                // the flat colours kept
+    std::vector<std::uint32_t> pixels_;      // offsets of the pixels the pass changes
+    std::vector<std::vector<QRgb>> valeurs_; // for each colour, those pixels after the pass
+    struct Suite {
+        std::size_t Rang, Longueur; // pixels_[Rang] and the Longueur - 1 that follow it in a row
+    };
+    std::vector<Suite> suites_;
 };
 
 // The graticule of the last view, drawn again while the view stays.

@@ -102,7 +102,7 @@ SurfaceQt::SurfaceQt(const ReglagesSurfaceQt& r)
 }
 
 ReglagesSurfaceQt SurfaceQt::Reglages() const {
-    return {image_.width(), image_.height(), largeur_,   hauteur_, epaisseur_,
+    return {image_.width(), image_.height(), largeur_,      hauteur_, epaisseur_,
             resolution_,    nomPolice_,      pointsPolice_, gras_};
 }
 
@@ -206,7 +206,8 @@ void SurfaceQt::Segments(const Trait* traits, std::size_t nombre, Couleur couleu
     }
     lignes_.clear();
     for (std::size_t i = 0; i < nombre; ++i) {
-        QPointF a = versPixels(traits[i].X1, traits[i].Y1), b = versPixels(traits[i].X2, traits[i].Y2);
+        QPointF a = versPixels(traits[i].X1, traits[i].Y1),
+                b = versPixels(traits[i].X2, traits[i].Y2);
         if (!Fini(a) || !Fini(b)) continue;
         if (!Couper(a, b, -MargePixels, -MargePixels, image_.width() + MargePixels,
                     image_.height() + MargePixels))
@@ -278,8 +279,8 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
         std::memcpy(debut + i, motif.data(), sizeof motif);
     for (; i < n; ++i)
         debut[i] = valeur;
-    if (unies_ && std::find(couleursUnies_.begin(), couleursUnies_.end(), valeur) ==
-                      couleursUnies_.end()) {
+    if (unies_ &&
+        std::find(couleursUnies_.begin(), couleursUnies_.end(), valeur) == couleursUnies_.end()) {
         if (couleursUnies_.size() < 8)
             couleursUnies_.push_back(valeur);
         else

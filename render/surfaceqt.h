@@ -118,7 +118,7 @@ class SurfaceQt : public Surface {
     double pointsPolice_ = 8.25;
     bool gras_ = false;
     QFont police_;
-    std::vector<QLineF> lignes_; // the lines of one call of Segments
+    std::vector<QLineF> lignes_;     // the lines of one call of Segments
     mutable double ascendante_ = -1; // the font's ascent on the picture; -1: not yet measured
     std::vector<QRgb> couleursUnies_;
     bool unies_ = true;
