@@ -1,6 +1,6 @@
 // The frames of a time animation as the window draws them (the globe still, the hours moving
 // on), at the window's 987-pixel picture: with the layers ticked at start-up, then with the
-// night and the precise engine as well.
+// night, the precise engine or both as well.
 #include "render/surfaceqt.h"
 #include "ui/rafraichissement.h"
 
@@ -22,7 +22,8 @@ void CadresAnimation(benchmark::State& state) {
     c.Texte3 = "2023";
     c.Texte4 = "0";
     c.Texte5 = "5";
-    c.Coche16 = c.Coche17 = state.range(0) != 0;
+    c.Coche16 = (state.range(0) & 1) != 0;
+    c.Coche17 = (state.range(0) & 2) != 0;
     r.EtatAnimation.Cliquer();
     r.PasAnimation = 0.125;
     r.Commencer(c, image);
@@ -32,7 +33,8 @@ void CadresAnimation(benchmark::State& state) {
         benchmark::DoNotOptimize(image.Image().constBits());
     }
 }
-BENCHMARK(CadresAnimation)->ArgName("nuit_precis")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// 0: the start-up layers; 1: with "Nuit"; 2: with "Précis"; 3: with both.
+BENCHMARK(CadresAnimation)->ArgName("nuit_precis")->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -24,11 +24,6 @@ constexpr std::int64_t PixelsCalqueMax = 4096LL * 4096;
 
 } // namespace
 
-CleVue::CleVue(const Projection& p)
-    : Bits{std::bit_cast<std::uint64_t>(p.Phi()), std::bit_cast<std::uint64_t>(p.Lambda()),
-           std::bit_cast<std::uint64_t>(p.Grs()), std::bit_cast<std::uint64_t>(p.CentreX()),
-           std::bit_cast<std::uint64_t>(p.CentreY())} {}
-
 AppelsPasse::AppelsPasse(const Surface& cible)
     : largeur_(cible.LargeurEchelle()), hauteur_(cible.HauteurEchelle()),
       colonnes_(cible.ColonnesPixels()), lignes_(cible.LignesPixels()) {}
@@ -97,18 +92,17 @@ void CalqueFixe::preparer(const AppelsPasse& appels) {
         else
             suites_.push_back({p, 1});
     }
-    valeurs_.assign(fonds_.size(), {});
-    for (std::size_t k = 0; k < fonds_.size(); ++k) {
-        valeurs_[k].reserve(pixels_.size());
-        const QRgb* bits = reinterpret_cast<const QRgb*>(images[k].constBits());
-        for (std::uint32_t n : pixels_)
-            valeurs_[k].push_back(bits[n]);
-    }
+    // The values of a pixel on every colour side by side: the frame reads one of them.
+    const std::size_t nombreFonds = fonds_.size();
+    valeurs_.resize(pixels_.size() * nombreFonds);
+    for (std::size_t k = 0; k < nombreFonds; ++k)
+        for (std::size_t p = 0; p < pixels_.size(); ++p)
+            valeurs_[p * nombreFonds + k] = bitsImages[k][pixels_[p]];
 }
 
 bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQt& surface) {
-    const std::vector<QRgb>* unies = surface.CouleursUnies();
-    if (!unies) return false;
+    if (!surface.CouleursUnies()) return false;
+    const std::vector<QRgb> unies = *surface.CouleursUnies();
     const ReglagesSurfaceQt reglages = surface.Reglages();
     if (static_cast<std::int64_t>(reglages.LargeurPixels) * reglages.HauteurPixels >
         PixelsCalqueMax)
@@ -119,7 +113,7 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
         reglages_ = reglages;
     }
     bool nouvelles = false;
-    for (QRgb c : *unies)
+    for (QRgb c : unies)
         if (std::find(fonds_.begin(), fonds_.end(), c) == fonds_.end()) {
             fonds_.push_back(c);
             nouvelles = true;
@@ -134,12 +128,17 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
     // Rows follow one another without a gap in a 32-bit picture.
     QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
     const std::size_t nombreFonds = fonds_.size();
-    if (unies->size() == 1) {
+    if (unies.size() == 1) {
         // One colour everywhere (a cleared picture): the pixels of that colour, run by run.
-        const std::vector<QRgb>& valeurs = valeurs_[static_cast<std::size_t>(
-            std::find(fonds_.begin(), fonds_.end(), unies->front()) - fonds_.begin())];
-        for (const Suite& suite : suites_)
-            std::copy_n(valeurs.data() + suite.Rang, suite.Longueur, bits + pixels_[suite.Rang]);
+        const QRgb* valeurs =
+            valeurs_.data() +
+            (std::find(fonds_.begin(), fonds_.end(), unies.front()) - fonds_.begin());
+        for (const Suite& suite : suites_) {
+            QRgb* debut = bits + pixels_[suite.Rang];
+            const QRgb* source = valeurs + suite.Rang * nombreFonds;
+            for (std::size_t i = 0; i < suite.Longueur; ++i)
+                debut[i] = source[i * nombreFonds];
+        }
         return true;
     }
     // Neighbouring pixels mostly share their colour: the last one found is tried first.
@@ -156,7 +155,7 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
                 continue;
             }
         }
-        pixel = valeurs_[k][p];
+        pixel = valeurs_[p * nombreFonds + k];
     }
     return true;
 }

@@ -21,14 +21,6 @@
 
 namespace kalven {
 
-// The projection's parameters, bit for bit: two views with the same key project every point
-// to the same coordinates.
-struct CleVue {
-    std::array<std::uint64_t, 5> Bits{};
-    explicit CleVue(const Projection& projection);
-    friend bool operator==(const CleVue&, const CleVue&) = default;
-};
-
 // The drawing calls of a pass, in order: runs of segments of one colour and texts. A pass that
 // makes any other call is not kept (Complet() false).
 class AppelsPasse : public Surface {
@@ -87,9 +79,10 @@ class CalqueFixe {
 
     std::optional<CleVue> cle_;
     std::optional<ReglagesSurfaceQt> reglages_;
-    std::vector<QRgb> fonds_;                // the flat colours kept
-    std::vector<std::uint32_t> pixels_;      // offsets of the pixels the pass changes
-    std::vector<std::vector<QRgb>> valeurs_; // for each colour, those pixels after the pass
+    std::vector<QRgb> fonds_;           // the flat colours kept
+    std::vector<std::uint32_t> pixels_; // offsets of the pixels the pass changes
+    std::vector<QRgb>
+        valeurs_; // those pixels after the pass: pixel p on colour k at p * colours + k
     struct Suite {
         std::size_t Rang, Longueur; // pixels_[Rang] and the Longueur - 1 that follow it in a row
     };

@@ -67,7 +67,10 @@ class Marqueur {
   public:
     // Starts the chain of "." and "S" vertices afresh: to be called at the start of each
     // refresh (and of each animation frame, which redraws the picture from scratch).
-    void NouveauRafraichissement() { chaine_.Lever(); }
+    void NouveauRafraichissement() {
+        chaine_.Lever();
+        lieux_.NouveauCadre();
+    }
     // Empties the three trails: done when an animation starts.
     void ViderTraces();
 
@@ -92,6 +95,7 @@ class Marqueur {
     // The chain of places, its pen at the previous vertex (TraitPrecX, TraitPrecY).
     Plume<PointGlobe> chaine_;
     Trace traceSoleil_, traceVenus_, traceMercure_;
+    MemoProjections lieux_; // the points placed by their longitude, which stay with the view
 };
 
 } // namespace kalven

@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -194,6 +196,36 @@ TEST(CacheCouches, CotesAuPixelPresDeLaPasseQuandLaVueOuLeContourChange) {
                 EXPECT_EQ(r1.Complete, r2.Complete);
                 ASSERT_EQ(PixelsDifferents(avecCache.Image(), passe.Image()), 0);
             }
+    }
+}
+
+// The places of frame after frame: what is read back is what the projection gives, bit for bit,
+// when the list grows, shrinks, changes a point or the view changes.
+TEST(CacheCouches, LieuxDeCadreEnCadreCommeLaProjection) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<std::pair<double, double>>> cadres = {
+        {{43.1, -90}, {48.85, -92.35}, {-33.9, -108.4}, {90, 10}},
+        {{43.1, -90}, {48.85, -92.35}, {-33.9, -108.4}, {90, 10}},
+        {{43.1, -90}, {48.85, -92.3}, {-33.9, -108.4}},
+        {{43.1, -90}, {48.85, -92.3}, {-33.9, -108.4}, {nan, 5}, {-0.0, 0.0}, {0.0, 0.0}},
+        {{43.1, -90}, {-0.0, 0.0}},
+    };
+    MemoProjections memo;
+    for (const Vue& v : {Vues[0], Vues[0], Vues[2], Vues[0]}) {
+        const Projection projection = v.Faire();
+        for (const auto& cadre : cadres) {
+            memo.NouveauCadre();
+            for (const auto& [phi, L] : cadre) {
+                const std::optional<PointGlobe> lu = memo.Projeter(projection, phi, L);
+                const std::optional<PointGlobe> attendu = projection.Projeter(phi, L);
+                ASSERT_EQ(lu.has_value(), attendu.has_value()) << phi << " " << L;
+                if (!lu) continue;
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(lu->X),
+                          std::bit_cast<std::uint64_t>(attendu->X));
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(lu->Y),
+                          std::bit_cast<std::uint64_t>(attendu->Y));
+            }
+        }
     }
 }
 
