@@ -108,9 +108,12 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
         PixelsCalqueMax)
         return false;
     if (cle_ != cle || reglages_ != reglages) {
+        // A view drawn once (a still picture) is drawn from its calls: its pixels are kept
+        // from the second frame of the view on.
         Oublier();
         cle_ = cle;
         reglages_ = reglages;
+        return false;
     }
     bool nouvelles = false;
     for (QRgb c : unies)

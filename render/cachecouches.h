@@ -70,7 +70,8 @@ class AppelsPasse : public Surface {
 class CalqueFixe {
   public:
     // Draws `appels` onto `surface` through the pixels kept, when the surface holds only flat
-    // colours; false (nothing drawn) otherwise. `cle`: the view the calls were made for.
+    // colours and the view and the surface's settings are those of the call before; false
+    // (nothing drawn) otherwise. `cle`: the view the calls were made for.
     bool Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQt& surface);
     void Oublier();
 

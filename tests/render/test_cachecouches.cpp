@@ -50,7 +50,10 @@ enum class Fond {
     TropDeCouleurs, // rows of eleven flat colours: more than the surface keeps a record of
     Dessin,         // a disc and a line already drawn
 };
-const Fond Fonds[] = {Fond::Noir, Fond::Nuit, Fond::Rayures, Fond::TropDeCouleurs, Fond::Dessin};
+// A view's first drawing goes through its calls, the next ones through its pixels: a cleared
+// picture comes first and last.
+const Fond Fonds[] = {Fond::Noir,           Fond::Nuit,   Fond::Rayures,
+                      Fond::TropDeCouleurs, Fond::Dessin, Fond::Noir};
 
 void Preparer(SurfaceQt& s, Fond fond, const Projection& projection, int cadre) {
     s.Effacer();
