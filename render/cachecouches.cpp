@@ -21,6 +21,8 @@ bool MemeCible(const AppelsPasse& appels, const Surface& surface) {
 
 // Pixels of a picture at most, for the flat-colour layer: beyond it the calls are drawn.
 constexpr std::int64_t PixelsCalqueMax = 4096LL * 4096;
+// Values kept at most (pixels changed times colours): 64 MB.
+constexpr std::size_t ValeursMax = 16u << 20;
 
 } // namespace
 
@@ -56,34 +58,36 @@ void CalqueFixe::Oublier() {
     pixels_.clear();
     suites_.clear();
     valeurs_.clear();
+    refuse_ = false;
 }
 
-void CalqueFixe::preparer(const AppelsPasse& appels) {
+bool CalqueFixe::preparer(const AppelsPasse& appels) {
     const ReglagesSurfaceQt& r = *reglages_;
-    // The pass drawn once on each flat colour.
-    std::vector<QImage> images;
-    for (QRgb fond : fonds_) {
+    // The pass drawn on one flat colour; one picture at a time is held.
+    const auto surFond = [&](QRgb fond) {
         SurfaceQt essai(r);
         const Couleur c{qRed(fond), qGreen(fond), qBlue(fond)};
         for (int j = 0; j < essai.LignesPixels(); ++j)
             essai.Plage(j, 0, essai.ColonnesPixels(), c);
         appels.Rejouer(essai);
-        images.push_back(essai.Image());
+        return essai.Image();
+    };
+    const std::size_t total =
+        static_cast<std::size_t>(r.LargeurPixels) * static_cast<std::size_t>(r.HauteurPixels);
+    const std::size_t nombreFonds = fonds_.size();
+    // The pixels some colour sees changed. Every other pixel keeps its colour whichever of them
+    // it had.
+    std::vector<bool> change(total, false);
+    for (QRgb fond : fonds_) {
+        const QImage image = surFond(fond);
+        const QRgb* bits = reinterpret_cast<const QRgb*>(image.constBits());
+        for (std::size_t n = 0; n < total; ++n)
+            if (bits[n] != fond) change[n] = true;
     }
-    // The pixels some colour sees changed, and their values on each colour. Every other pixel
-    // keeps its colour whichever of them it had.
     pixels_.clear();
-    const int largeur = r.LargeurPixels, hauteur = r.HauteurPixels;
-    std::vector<const QRgb*> bitsImages;
-    for (const QImage& image : images)
-        bitsImages.push_back(reinterpret_cast<const QRgb*>(image.constBits()));
-    const std::size_t total = static_cast<std::size_t>(largeur) * static_cast<std::size_t>(hauteur);
     for (std::size_t n = 0; n < total; ++n)
-        for (std::size_t k = 0; k < fonds_.size(); ++k)
-            if (bitsImages[k][n] != fonds_[k]) {
-                pixels_.push_back(static_cast<std::uint32_t>(n));
-                break;
-            }
+        if (change[n]) pixels_.push_back(static_cast<std::uint32_t>(n));
+    if (pixels_.size() * nombreFonds > ValeursMax) return false;
     // Runs of consecutive pixels.
     suites_.clear();
     for (std::size_t p = 0; p < pixels_.size(); ++p) {
@@ -93,11 +97,14 @@ void CalqueFixe::preparer(const AppelsPasse& appels) {
             suites_.push_back({p, 1});
     }
     // The values of a pixel on every colour side by side: the frame reads one of them.
-    const std::size_t nombreFonds = fonds_.size();
     valeurs_.resize(pixels_.size() * nombreFonds);
-    for (std::size_t k = 0; k < nombreFonds; ++k)
+    for (std::size_t k = 0; k < nombreFonds; ++k) {
+        const QImage image = surFond(fonds_[k]);
+        const QRgb* bits = reinterpret_cast<const QRgb*>(image.constBits());
         for (std::size_t p = 0; p < pixels_.size(); ++p)
-            valeurs_[p * nombreFonds + k] = bitsImages[k][pixels_[p]];
+            valeurs_[p * nombreFonds + k] = bits[pixels_[p]];
+    }
+    return true;
 }
 
 bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQt& surface) {
@@ -107,6 +114,7 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
     if (static_cast<std::int64_t>(reglages.LargeurPixels) * reglages.HauteurPixels >
         PixelsCalqueMax)
         return false;
+    if (cle_ == cle && reglages_ == reglages && refuse_) return false;
     if (cle_ != cle || reglages_ != reglages) {
         // A view drawn once (a still picture) is drawn from its calls: its pixels are kept
         // from the second frame of the view on.
@@ -121,11 +129,14 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
             fonds_.push_back(c);
             nouvelles = true;
         }
-    if (fonds_.size() > 16) {
+    if (nouvelles && !preparer(appels)) {
+        // Too many pixels to keep: this view is drawn from its calls.
         Oublier();
+        cle_ = cle;
+        reglages_ = reglages;
+        refuse_ = true;
         return false;
     }
-    if (nouvelles) preparer(appels);
 
     QImage& image = surface.PixelsAEcrire();
     // Rows follow one another without a gap in a 32-bit picture.

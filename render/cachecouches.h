@@ -76,7 +76,8 @@ class CalqueFixe {
     void Oublier();
 
   private:
-    void preparer(const AppelsPasse& appels);
+    // False when the pixels to keep would be too many.
+    bool preparer(const AppelsPasse& appels);
 
     std::optional<CleVue> cle_;
     std::optional<ReglagesSurfaceQt> reglages_;
@@ -88,6 +89,7 @@ class CalqueFixe {
         std::size_t Rang, Longueur; // pixels_[Rang] and the Longueur - 1 that follow it in a row
     };
     std::vector<Suite> suites_;
+    bool refuse_ = false; // the view's pixels are too many to keep
 };
 
 // The graticule of the last view, drawn again while the view stays.
