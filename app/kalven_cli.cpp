@@ -2,6 +2,7 @@
 // sub-command; the rest belongs to it.
 #include "app/cli.h"
 #include "app/cli_ecriture.h"
+#include "store/fichier.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr const char* Usage = "usage : kalven-cli ephem|render|lieu [options] (--help après la "
+constexpr const char* Usage = "usage : kalven-cli ephem|render|lieu|eclipses [options] "
+                              "(--help après la "
                               "sous-commande pour ses options)";
 
 // Qt's own notices (a missing runtime directory on a server, say) are no business of the user of
@@ -30,6 +32,8 @@ void MessagesQt(QtMsgType type, const QMessageLogContext&, const QString& messag
 int main(int argc, char** argv) {
     // A write past a file-size limit fails with its error instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Interrupted, the program removes the temporary files of the pictures it was writing.
+    kalven::ProtegerTemporairesDesSignaux();
     // Pictures need the fonts of a GUI application, on the offscreen platform unless another
     // one is asked for: no display is needed.
     const bool image = argc > 1 && std::string_view(argv[1]) == "render";
@@ -57,6 +61,8 @@ int main(int argc, char** argv) {
     if (sousCommande == "ephem") return kalven::TerminerCommande("ephem", commandeEphem(suite));
     if (sousCommande == "render") return kalven::TerminerCommande("render", commandeRender(suite));
     if (sousCommande == "lieu") return kalven::TerminerCommande("lieu", commandeLieu(suite));
+    if (sousCommande == "eclipses")
+        return kalven::TerminerCommande("eclipses", commandeEclipses(suite));
     std::fprintf(stderr, "kalven-cli : sous-commande inconnue : %s ; %s\n",
                  sousCommande.toUtf8().constData(), Usage);
     return 2;

@@ -2,7 +2,7 @@
 // on), at the window's 987-pixel picture: with the layers ticked at start-up, then with the
 // night, the precise engine or both as well.
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QGuiApplication>
 
@@ -17,18 +17,13 @@ void CadresAnimation(benchmark::State& state) {
     SurfaceQt image(pixels, pixels);
     Rafraichissement r(KALVEN_SOURCE_DIR "/data");
     Controles c;
-    c.Texte1 = "5";
-    c.Texte2 = "12";
-    c.Texte3 = "2023";
-    c.Texte4 = "0";
-    c.Texte5 = "5";
-    c.Coche16 = (state.range(0) & 1) != 0;
-    c.Coche17 = (state.range(0) & 2) != 0;
-    r.EtatAnimation.Cliquer();
-    r.PasAnimation = 0.125;
+    c.Instant = {"5", "12", "2023", "0", "5"};
+    c[Interrupteur::Nuit] = (state.range(0) & 1) != 0;
+    c[Interrupteur::Precis] = (state.range(0) & 2) != 0;
+    r.DemarrerAnimation(0.125, GenreAnimation::Temps);
     r.Commencer(c, image);
     for (auto _ : state) {
-        SortiePanneau s = r.CadreSuivant(c, image);
+        EffetsFenetre s = r.CadreSuivant(c, image);
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(image.Image().constBits());
     }

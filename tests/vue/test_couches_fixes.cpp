@@ -2,7 +2,7 @@
 // same frames drawn call by call as the passes make them: the same picture, pixel for pixel,
 // frame after frame, for several views, with and without the night.
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QImage>
 
@@ -66,24 +66,18 @@ TEST(CouchesFixes, CadresDAnimationAuPixelPresDesPassesAppelParAppel) {
         SCOPED_TRACE("zoom " + std::to_string(c.zoom) + ", latitude " + std::to_string(c.latitude) +
                      ", nuit " + std::to_string(c.nuit));
         Controles ctl;
-        ctl.Texte1 = "21";
-        ctl.Texte2 = "3";
-        ctl.Texte3 = "2026";
-        ctl.Texte4 = "6";
-        ctl.Texte5 = "0";
+        ctl.Instant = {"21", "3", "2026", "6", "0"};
         ctl.DefilementV1 = c.zoom;
         ctl.DefilementV3 = c.latitude;
         ctl.DefilementH1 = c.longitude;
-        ctl.Coche16 = c.nuit;
-        ctl.Coche17 = c.precis;
-        ctl.Coche13 = c.principales;
+        ctl[Interrupteur::Nuit] = c.nuit;
+        ctl[Interrupteur::Precis] = c.precis;
+        ctl[Interrupteur::Principales] = c.principales;
         Rafraichissement gardees(KALVEN_SOURCE_DIR "/data"), appels(KALVEN_SOURCE_DIR "/data");
         SurfaceQt image(c.pixels, c.pixels);
         SurfaceAppelParAppel reference(c.pixels);
-        for (Rafraichissement* r : {&gardees, &appels}) {
-            r->EtatAnimation.Cliquer();
-            r->PasAnimation = 1.5;
-        }
+        for (Rafraichissement* r : {&gardees, &appels})
+            r->DemarrerAnimation(1.5, GenreAnimation::Temps);
         gardees.Commencer(ctl, image);
         appels.Commencer(ctl, reference);
         for (int cadre = 0; cadre < 5; ++cadre) {
