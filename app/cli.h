@@ -7,3 +7,4 @@
 
 int commandeEphem(QStringList args);
 int commandeRender(QStringList args);
+int commandeAlmanach(QStringList args);
