@@ -78,6 +78,12 @@ std::string Echappe(const std::string& s) {
     return "\"" + r + "\"";
 }
 
+// A JSON number rounded to 1/echelle; null when it is not a number.
+std::string Decimales(double x, double echelle) {
+    if (!std::isfinite(x)) return "null";
+    return NombreCourt(std::round(x * echelle) / echelle + 0.0);
+}
+
 const char* NomsCrepuscules[3] = {"civil", "nautique", "astronomique"};
 
 // The times of a list ("06:03", "00:12 et 23:58") or its words.
@@ -248,7 +254,7 @@ std::string JsonAlmanach(const Almanach& a, const PresentationAlmanach& p) {
                 std::string instant = InstantJson(ev.Passages[i].JJ, p);
                 instant.pop_back();
                 t += (i ? "," : "") + instant +
-                     ",\"hauteur\":" + FormatNombre(ev.Passages[i].Hauteur, "0.###") + "}";
+                     ",\"hauteur\":" + Decimales(ev.Passages[i].Hauteur, 1e3) + "}";
             }
             t += "]";
         }
@@ -261,10 +267,10 @@ std::string JsonAlmanach(const Almanach& a, const PresentationAlmanach& p) {
              NombreCourt(c.Hauteur) + "," + ListeJson("debut", c.Debuts, p) + "," +
              ListeJson("fin", c.Fins, p) + "}";
     }
-    t += "},\"duree_jour_heures\":" + FormatNombre(a.DureeJourHeures, "0.####");
+    t += "},\"duree_jour_heures\":" + Decimales(a.DureeJourHeures, 1e4);
     t += ",\"lune\":{\"phase\":" + Echappe(NomPhase(a.Phase)) + ",\"instant_phase\":" +
          (a.InstantPhase != 0 ? InstantJson(a.InstantPhase, p) : std::string("null")) +
-         ",\"fraction\":" + FormatNombre(a.FractionLune, "0.####") +
+         ",\"fraction\":" + Decimales(a.FractionLune, 1e4) +
          ",\"instant_fraction\":" + InstantJson(a.InstantFraction, p) + "}}";
     return t;
 }
