@@ -127,6 +127,7 @@ void Ciel990::connecterCommandes() {
     connect(Commande3, &QPushButton::clicked, this, &Ciel990::Animation);
     connect(Commande12, &QPushButton::clicked, this, &Ciel990::Rotation);
     connect(Commande21, &QPushButton::clicked, this, &Ciel990::Auto);
+    connect(Commande22, &QPushButton::clicked, this, &Ciel990::OuvrirAlmanach);
 }
 
 // ---------------------------------------------------------------------------------------------

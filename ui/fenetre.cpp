@@ -274,6 +274,7 @@ void Ciel990::creerControles() {
     lier(Commande4, Rang("Commande4"));
     lier(Etiquette28, Rang("Etiquette28"));
     lier(Commande21, Rang("Commande21"));
+    lier(Commande22, Rang("Commande22"));
     lier(Liste5, Rang("Liste5"));
     lier(Etiquette2, Rang("Etiquette2"));
     lier(Etiquette22, Rang("Etiquette22"));
@@ -299,7 +300,7 @@ void Ciel990::creerControles() {
         Coche10,      Coche13,      Coche14,    Coche15,    Coche5,     Coche6,    Coche4,
         Coche8,       Coche9,       Coche16,    Coche17,    Commande19, Commande7, Commande3,
         Commande10,   Commande11,   Commande15, Commande12, Commande5,  Commande6, Commande13,
-        Liste2,       Commande17,   Commande4,  Commande21, Liste5,     Liste1,    Liste4};
+        Liste2,       Commande17,   Commande4,  Commande21, Commande22, Liste5,     Liste1,    Liste4};
     for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 }
@@ -567,6 +568,7 @@ void Ciel990::dessinerCadre(GenreCadre genre) {
     } else {
         appliquerSortie(rafraichissement_.CadreSuivant(Instantane(), surface_));
     }
+    actualiserAlmanach();
 }
 
 } // namespace kalven

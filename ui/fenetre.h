@@ -8,6 +8,7 @@
 #include "ui/chainecadres.h"
 #include "ui/composants.h"
 #include "ui/disposition.h"
+#include "ui/fenetrealmanach.h"
 #include "ui/rafraichissement.h"
 
 #include <QCheckBox>
@@ -159,6 +160,14 @@ class Ciel990 : public QWidget {
     void Animation(); // Commande3
     void Rotation();  // Commande12
     void Auto();      // Commande21: the automatic tour, full screen
+    // Commande22: opens the almanac window, or brings it back to the front.
+    void OuvrirAlmanach();
+    // The almanac window, made at its first opening (none before).
+    FenetreAlmanach* FenetreDeLAlmanach() const { return almanach_; }
+    // What the almanac shows: the centre of the view, the day of the instant, the engine.
+    DemandeAlmanach DemandeDuMoment() const;
+    // The five date boxes at an instant (Julian day UT, to the minute), then a refresh.
+    void AllerA(double jourJulien);
     // Width of a date box: 4 for the year, 2 for the others.
     int LargeurChamp(const BoiteTexte* champ) const { return champ == Texte3 ? 4 : 2; }
 
@@ -198,6 +207,7 @@ class Ciel990 : public QWidget {
     Bouton *Commande17, *Commande4;
     Etiquette* Etiquette28;
     Bouton* Commande21;
+    Bouton* Commande22; // "Almanach"
     QListWidget* Liste5;
     Etiquette *Etiquette2, *Etiquette22, *Etiquette21;
     // Hidden controls that hold state.
@@ -250,6 +260,8 @@ class Ciel990 : public QWidget {
     ChaineCadres chaine_;
     bool demarree_ = false;           // start-up is over
     bool focusDansProgramme_ = false; // a window of the program had the focus last
+    FenetreAlmanach* almanach_ = nullptr;
+    void actualiserAlmanach();
 };
 
 } // namespace kalven

@@ -1,0 +1,71 @@
+// The main window's side of the almanac: its button, what it asks the almanac to show, and the
+// instant a click on a time brings back.
+#include "ui/fenetre.h"
+
+#include "astro/calendrier.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+
+namespace kalven {
+
+DemandeAlmanach Ciel990::DemandeDuMoment() const {
+    DemandeAlmanach d;
+    d.Latitude = std::clamp(rafraichissement_.Phi(), -90.0, 90.0);
+    // The program counts longitudes westward, turns included.
+    d.Longitude = std::remainder(-rafraichissement_.Lambda(), 360.0);
+    d.InstantJJ = rafraichissement_.Ephem().JourJulien;
+    d.Precis = Coche17->isChecked();
+    return d;
+}
+
+void Ciel990::OuvrirAlmanach() {
+    if (!almanach_) {
+        almanach_ = new FenetreAlmanach(this);
+        connect(almanach_, &FenetreAlmanach::instantChoisi, this, &Ciel990::AllerA);
+        almanach_->DefinirPolice(police(PoliceDessin{}));
+        almanach_->Actualiser(DemandeDuMoment());
+        // Beside the main window when the screen has room, over its right edge otherwise.
+        almanach_->adjustSize();
+        const QSize taille(std::max(almanach_->width(), Pixels(5200)),
+                           std::max(almanach_->height(), Pixels(4400)));
+        QPoint coin = frameGeometry().topRight() + QPoint(8, 0);
+        if (const QScreen* ecran = screen()) {
+            const QRect zone = ecran->availableGeometry();
+            if (coin.x() + taille.width() > zone.right())
+                coin.setX(std::max(zone.left(), zone.right() - taille.width()));
+            coin.setY(std::clamp(coin.y(), zone.top(), std::max(zone.top(), zone.bottom() - taille.height())));
+        }
+        almanach_->setGeometry(QRect(coin, taille));
+    }
+    almanach_->show();
+    almanach_->raise();
+    almanach_->activateWindow();
+    actualiserAlmanach();
+}
+
+// After every frame: nothing while the window is closed, a comparison while the day and the
+// place stay the same.
+void Ciel990::actualiserAlmanach() {
+    if (!almanach_ || !almanach_->isVisible()) return;
+    almanach_->DefinirPolice(police(PoliceDessin{}));
+    almanach_->Actualiser(DemandeDuMoment(), rafraichissement_.EtatAnimation == 1);
+}
+
+void Ciel990::AllerA(double jourJulien) {
+    if (!std::isfinite(jourJulien)) return;
+    const double minutes = std::round(jourJulien * 1440) / 1440;
+    const double z = std::floor(minutes + 0.5);
+    const DateCalendrier date = JourJulienVersDate(z, 0);
+    const long long dansLeJour = std::llround((minutes + 0.5 - z) * 1440);
+    Texte1->setText(QString::number(date.Jour));
+    Texte2->setText(QString::number(date.Mois));
+    Texte3->setText(QString::number(date.Annee));
+    Texte4->setText(QString::number(dansLeJour / 60));
+    Texte5->setText(QString::number(dansLeJour % 60));
+    Rafraichir();
+}
+
+} // namespace kalven
