@@ -1,0 +1,149 @@
+// The almanac window: its button, its table on a fixed day, the jump to a time, and when it
+// computes.
+#include "fenetre_essai.h"
+
+#include "astro/almanach.h"
+#include "astro/calendrier.h"
+
+#include <QTableWidget>
+
+#include <cmath>
+
+using kalven::Ciel990;
+using kalven::FenetreAlmanach;
+
+namespace {
+
+// The Sun's row and the time columns of the table.
+constexpr int LigneSoleil = 0, LigneLune = 1, ColonneLever = 1, ColonnePassage = 2,
+              ColonneCoucher = 4;
+
+} // namespace
+
+class TestAlmanach : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> dossier_;
+    std::unique_ptr<Ciel990> f_;
+
+  private slots:
+    void init() {
+        dossier_ = essai::DossierTravail();
+        f_ = essai::FenetreDemarree(dossier_->path());
+    }
+    void cleanup() {
+        f_.reset();
+        dossier_.reset();
+    }
+
+    // Right of "Auto", in the look of "Copier"; nothing is made before the first click.
+    void leBouton() {
+        const double s = f_->Echelle();
+        QCOMPARE(f_->Commande22->text(), QStringLiteral("Almanach"));
+        QCOMPARE(f_->Commande22->geometry(),
+                 QRect(qRound(11280 * s), qRound(6600 * s), qRound(780 * s), qRound(240 * s)));
+        QCOMPARE(f_->Commande22->palette().color(QPalette::Button),
+                 f_->Commande4->palette().color(QPalette::Button));
+        QCOMPARE(f_->Commande22->font(), f_->Commande4->font());
+        QVERIFY(f_->Commande22->geometry().left() >= f_->Commande21->geometry().right());
+        QVERIFY(!f_->FenetreDeLAlmanach());
+        f_->Commande22->click();
+        FenetreAlmanach* a = f_->FenetreDeLAlmanach();
+        QVERIFY(a);
+        QVERIFY(a->isVisible());
+        QVERIFY(!a->isModal());
+        QCOMPARE(a->windowTitle(), QStringLiteral("Almanach"));
+        QCOMPARE(a->parentWidget(), f_.get());
+        QCOMPARE(a->font().pixelSize(), f_->Commande4->font().pixelSize());
+    }
+
+    // 5 December 2023 at 43 N, 0 E (the test clock and the start-up centre). The Sun from
+    // PyEphem 4.1.4 set to the same definitions: rising 07:15:14, passage 11:50:28, setting
+    // 16:25:29 UT; the Moon does not rise that day.
+    void leTableauDuJour() {
+        f_->Commande22->click();
+        FenetreAlmanach* a = f_->FenetreDeLAlmanach();
+        QTableWidget* t = a->Tableau;
+        QCOMPARE(t->item(LigneSoleil, 0)->text(), QStringLiteral("Soleil"));
+        QCOMPARE(t->item(LigneSoleil, ColonneLever)->text(), QStringLiteral("07:15 TU"));
+        QCOMPARE(t->item(LigneSoleil, ColonnePassage)->text(), QStringLiteral("11:50 TU"));
+        QCOMPARE(t->item(LigneSoleil, ColonneCoucher)->text(), QStringLiteral("16:25 TU"));
+        QCOMPARE(t->item(LigneLune, ColonneLever)->text(), QStringLiteral("pas de lever ce jour"));
+        QCOMPARE(a->InstantDeCellule(LigneLune, ColonneLever), 0.0);
+        QVERIFY(a->EnTete->text().contains(QStringLiteral("43,000° N, 0,000° E")));
+        QVERIFY(a->EnTete->text().contains(QStringLiteral("2023-12-05")));
+        bool crepuscule = false, duree = false;
+        for (int i = 0; i < t->rowCount(); ++i) {
+            crepuscule |= t->item(i, 0)->text() == QStringLiteral("Crépuscule astronomique");
+            duree |= t->item(i, 0)->text() == QStringLiteral("Durée du jour") &&
+                     t->item(i, 1)->text() == QStringLiteral("9 h 10 min");
+        }
+        QVERIFY(crepuscule);
+        QVERIFY(duree);
+        // "Précis" changes the engine, and the almanac with it.
+        const int n = a->Calculs();
+        f_->Coche17->setChecked(true);
+        f_->Rafraichir();
+        QTRY_COMPARE(a->Calculs(), n + 1);
+        QVERIFY(a->Courant().Precis);
+        QCOMPARE(t->item(LigneSoleil, ColonneLever)->text(), QStringLiteral("07:15 TU"));
+    }
+
+    // A click on the sunset puts its instant in the five boxes (UT, to the minute) and redraws;
+    // the keyboard does the same with Enter on the sunrise.
+    void unClicSurUneHeure() {
+        f_->Commande22->click();
+        FenetreAlmanach* a = f_->FenetreDeLAlmanach();
+        QTableWidget* t = a->Tableau;
+        const QRect cellule = t->visualRect(t->model()->index(LigneSoleil, ColonneCoucher));
+        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, cellule.center());
+        QCOMPARE(f_->Texte1->text(), QStringLiteral("5"));
+        QCOMPARE(f_->Texte2->text(), QStringLiteral("12"));
+        QCOMPARE(f_->Texte3->text(), QStringLiteral("2023"));
+        QCOMPARE(f_->Texte4->text(), QStringLiteral("16"));
+        QCOMPARE(f_->Texte5->text(), QStringLiteral("25"));
+        QTRY_COMPARE(f_->Moteur().Ephem().Heure, 16.0);
+        QCOMPARE(f_->Moteur().Ephem().Minut, 25.0);
+
+        t->setFocus();
+        t->setCurrentCell(LigneSoleil, ColonneLever);
+        QTest::keyClick(t, Qt::Key_Return);
+        QCOMPARE(f_->Texte4->text(), QStringLiteral("7"));
+        QCOMPARE(f_->Texte5->text(), QStringLiteral("15"));
+        QTest::keyClick(a, Qt::Key_Escape);
+        QVERIFY(!a->isVisible());
+    }
+
+    // A new hour of the same day costs no almanac; a new day or place does; a closed window
+    // computes nothing.
+    void ilNeCalculeQueSiLeJourOuLeLieuChange() {
+        f_->Commande22->click();
+        FenetreAlmanach* a = f_->FenetreDeLAlmanach();
+        const int n = a->Calculs();
+        QCOMPARE(n, 1);
+        f_->Texte4->setText(QStringLiteral("18"));
+        f_->Rafraichir();
+        QTRY_COMPARE(f_->Moteur().Ephem().Heure, 18.0);
+        QCOMPARE(a->Calculs(), n);
+        QVERIFY(a->EnTete->text().contains(QStringLiteral("18:05")));
+        f_->Texte1->setText(QStringLiteral("6"));
+        f_->Rafraichir();
+        QTRY_COMPARE(a->Calculs(), n + 1);
+        QVERIFY(a->EnTete->text().contains(QStringLiteral("2023-12-06")));
+        f_->DefilementV3->setValue(-50);
+        f_->Rafraichir();
+        QTRY_COMPARE(a->Calculs(), n + 2);
+        QCOMPARE(a->Courant().Lieu.Latitude, 50.0);
+        a->close();
+        f_->Texte1->setText(QStringLiteral("7"));
+        f_->Rafraichir();
+        QTRY_COMPARE(f_->Moteur().Ephem().Jour, 7.0);
+        QCOMPARE(a->Calculs(), n + 2);
+        // Opened again, it catches up with the day shown.
+        f_->Commande22->click();
+        QCOMPARE(a->Calculs(), n + 3);
+        QVERIFY(a->EnTete->text().contains(QStringLiteral("2023-12-07")));
+    }
+};
+
+QTEST_MAIN(TestAlmanach)
+#include "test_almanach.moc"
