@@ -150,6 +150,7 @@ def main():
     rnd = random.Random(a.seed)
     ecarts = {m: {} for m in ("classique", "precis")}
     orphelins = {m: {} for m in ("classique", "precis")}
+    pire = {m: (0,) for m in ("classique", "precis")}
     for _ in range(a.n):
         lat = round(rnd.uniform(-a.latmax, a.latmax), 3)
         lon = round(rnd.uniform(-180, 180), 3)
@@ -162,6 +163,9 @@ def main():
                 for q in ref[nom]:
                     paires, seuls = apparier(nous[nom][q], ref[nom][q])
                     ecarts[moteur].setdefault(nom, []).extend(paires)
+                    for x in paires:
+                        if abs(x) > pire[moteur][0]:
+                            pire[moteur] = (abs(x), nom, q, lat, lon, date)
                     orphelins[moteur][nom] = orphelins[moteur].get(nom, 0) + seuls
                     if seuls:
                         print(f"# {moteur} {nom} {q} {lat} {lon} {date}: "
@@ -174,6 +178,7 @@ def main():
             absolus = [abs(x) for x in e]
             print(f"  {nom:13s} n={len(e):4d} median={statistics.median(absolus):6.1f} "
                   f"max={max(absolus):7.1f} unpaired={orphelins[moteur][nom]}")
+        print(f"  largest: {pire[moteur]}")
 
 
 if __name__ == "__main__":

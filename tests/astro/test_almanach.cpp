@@ -259,10 +259,12 @@ TEST(Almanach, LesPhasesDeLaLune) {
 TEST(Almanach, UneEntreeSansSensDonneDesListesVides) {
     for (const JourAlmanach j : {JourAlmanach{std::nan(""), 24}, JourAlmanach{2451545, -3},
                                  JourAlmanach{2451545, std::nan("")}, JourAlmanach{1e300, 24}}) {
-        const Almanach a = CalculAlmanach({45, 5}, j, true);
-        for (const EvenementsCorps& c : a.Corps) {
-            EXPECT_TRUE(c.Levers.JJ.empty());
-            EXPECT_TRUE(c.Passages.empty());
+        for (bool precis : {false, true}) {
+            const Almanach a = CalculAlmanach({45, 5}, j, precis);
+            for (const EvenementsCorps& c : a.Corps) {
+                EXPECT_TRUE(c.Levers.JJ.empty());
+                EXPECT_TRUE(c.Passages.empty());
+            }
         }
     }
     const Almanach pole = CalculAlmanach({120, 0}, JourUT(2024, 6, 21), false);
