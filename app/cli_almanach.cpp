@@ -1,6 +1,7 @@
 // kalven-cli almanach: rising, passage and setting of every body, the twilights and the Moon's
 // phase, for a place and one or more days.
 #include "app/cli.h"
+#include "app/cli_ecriture.h"
 #include "app/cli_situation.h"
 
 #include "astro/almanach.h"
@@ -92,8 +93,7 @@ int commandeAlmanach(QStringList args) {
         aideTexte = QStringLiteral("Usage : kalven-cli almanach [--date A-M-J] [--lat L --lon L] "
                                    "[--jours N] [--precis] [--json]") +
                     aideTexte.mid(aideTexte.indexOf('\n'));
-        const QByteArray texte = aideTexte.toUtf8();
-        std::fwrite(texte.constData(), 1, static_cast<size_t>(texte.size()), stdout);
+        kalven::EcrireSortie(aideTexte.toStdString());
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -143,7 +143,8 @@ int commandeAlmanach(QStringList args) {
         const kalven::Almanach a = kalven::CalculAlmanach(lieu, jour, precis);
         const std::string texte = json ? kalven::JsonAlmanach(a, presentation) + "\n"
                                        : (n ? "\n" : "") + kalven::TableauAlmanach(a, presentation);
-        std::fwrite(texte.data(), 1, texte.size(), stdout);
+        // After a failed write the rest would go nowhere: the end of the command says why.
+        if (!kalven::EcrireSortie(texte)) return 0;
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return 0;
 }
