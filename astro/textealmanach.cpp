@@ -88,12 +88,12 @@ const char* NomsCrepuscules[3] = {"civil", "nautique", "astronomique"};
 
 // The times of a list ("06:03", "00:12 et 23:58") or its words.
 std::string Heures(const ListeEvenements& l, CorpsAlmanach corps, TypeEvenement type,
-                   double hauteur, double decalage) {
+                   double hauteur, const PresentationAlmanach& p) {
     if (l.JJ.empty()) return MotsAbsence(corps, type, l.Raison, hauteur);
     std::string t;
     for (size_t i = 0; i < l.JJ.size(); ++i) {
         if (i) t += " et ";
-        t += HeureMinute(l.JJ[i], decalage);
+        t += HeureMinute(l.JJ[i], DecalageAu(p, l.JJ[i]));
     }
     return t;
 }
@@ -112,7 +112,7 @@ std::string Colonne(std::string t, size_t largeur) {
 
 std::string InstantJson(double jj, const PresentationAlmanach& p) {
     return "{\"tu\":" + Echappe(InstantISO(jj, 0, true)) +
-           ",\"legal\":" + Echappe(InstantISO(jj, p.DecalageHeures, false)) + "}";
+           ",\"legal\":" + Echappe(InstantISO(jj, DecalageAu(p, jj), false)) + "}";
 }
 
 std::string ListeJson(const char* cle, const ListeEvenements& l, const PresentationAlmanach& p) {
@@ -128,6 +128,12 @@ std::string ListeJson(const char* cle, const ListeEvenements& l, const Presentat
 }
 
 } // namespace
+
+double DecalageAu(const PresentationAlmanach& p, double jj) {
+    if (!p.DecalageA) return p.DecalageHeures;
+    const double d = p.DecalageA(jj);
+    return std::isfinite(d) ? d : 0;
+}
 
 std::string HeureMinute(double jj, double decalageHeures) {
     if (!std::isfinite(jj)) return "--:--";
@@ -188,16 +194,23 @@ std::string MotsAbsence(CorpsAlmanach corps, TypeEvenement type, Absence raison,
 }
 
 std::string TableauAlmanach(const Almanach& a, const PresentationAlmanach& p) {
-    const double dec = p.DecalageHeures;
     const bool legal = !p.Zone.empty();
-    std::string t = "Almanach du " + DateISO(a.Jour.DebutJJ + a.Jour.DureeHeures / 48, dec);
+    const double milieu = a.Jour.DebutJJ + a.Jour.DureeHeures / 48;
+    auto heure = [&p](double jj) { return HeureMinute(jj, DecalageAu(p, jj)); };
+    std::string t = "Almanach du " + DateISO(milieu, DecalageAu(p, milieu));
     t += " — ";
     if (!p.NomLieu.empty()) t += p.NomLieu + ", ";
     t += FormatNombre(std::fabs(a.Lieu.Latitude), "0.000") + "° " +
          (a.Lieu.Latitude < 0 ? "S" : "N") + ", " + FormatNombre(std::fabs(a.Lieu.Longitude), "0.000") +
          "° " + (a.Lieu.Longitude < 0 ? "O" : "E") + "\n";
-    t += legal ? "Heures légales " + p.Zone + " (TU" + (dec == 0 ? "" : " " + Decalage(dec)) + ")"
-               : std::string("Heures en temps universel (TU)");
+    if (legal) {
+        const double debut = DecalageAu(p, a.Jour.DebutJJ);
+        const double fin = DecalageAu(p, a.Jour.DebutJJ + a.Jour.DureeHeures / 24 - 1e-6);
+        t += "Heures légales " + p.Zone + " (TU " + Decalage(debut) +
+             (fin != debut ? " puis " + Decalage(fin) : std::string()) + ")";
+    } else {
+        t += "Heures en temps universel (TU)";
+    }
     t += a.Precis ? " — moteur précis\n" : " — séries classiques\n";
     t += Colonne("", 10) + Colonne("Lever", 24) + Colonne("Passage (hauteur)", 28) + "Coucher\n";
     for (int k = 0; k < NombreCorpsAlmanach; ++k) {
@@ -207,24 +220,24 @@ std::string TableauAlmanach(const Almanach& a, const PresentationAlmanach& p) {
         if (ev.Passages.empty())
             passage = MotsAbsence(corps, TypeEvenement::Passage, Absence::PasCeJour);
         for (size_t i = 0; i < ev.Passages.size(); ++i)
-            passage += (i ? " et " : "") + HeureMinute(ev.Passages[i].JJ, dec) + " (" +
+            passage += (i ? " et " : "") + heure(ev.Passages[i].JJ) + " (" +
                        Degres(ev.Passages[i].Hauteur) + ")";
         t += Colonne(NomCorps(corps), 10) +
-             Colonne(Heures(ev.Levers, corps, TypeEvenement::Lever, 0, dec), 24) +
-             Colonne(passage, 28) + Heures(ev.Couchers, corps, TypeEvenement::Coucher, 0, dec) +
+             Colonne(Heures(ev.Levers, corps, TypeEvenement::Lever, 0, p), 24) +
+             Colonne(passage, 28) + Heures(ev.Couchers, corps, TypeEvenement::Coucher, 0, p) +
              "\n";
     }
     for (int k = 0; k < 3; ++k) {
         const Crepuscule& c = a.Crepuscules[k];
         t += Colonne("Crépuscule " + std::string(NomsCrepuscules[k]), 26) + "début " +
-             Colonne(Heures(c.Debuts, CorpsSoleil, TypeEvenement::DebutCrepuscule, c.Hauteur, dec),
+             Colonne(Heures(c.Debuts, CorpsSoleil, TypeEvenement::DebutCrepuscule, c.Hauteur, p),
                      24) +
-             "fin " + Heures(c.Fins, CorpsSoleil, TypeEvenement::FinCrepuscule, c.Hauteur, dec) +
+             "fin " + Heures(c.Fins, CorpsSoleil, TypeEvenement::FinCrepuscule, c.Hauteur, p) +
              "\n";
     }
     t += Colonne("Durée du jour", 26) + TexteDuree(a.DureeJourHeures) + "\n";
     t += "Lune : " + std::string(NomPhase(a.Phase));
-    if (a.InstantPhase != 0) t += " à " + HeureMinute(a.InstantPhase, dec);
+    if (a.InstantPhase != 0) t += " à " + heure(a.InstantPhase);
     t += ", éclairée à " + FormatNombre(100 * a.FractionLune, "0") + " % à " +
          (a.Corps[CorpsLune].Passages.empty() ? "midi" : "son passage") + "\n";
     return t;
@@ -232,12 +245,13 @@ std::string TableauAlmanach(const Almanach& a, const PresentationAlmanach& p) {
 
 std::string JsonAlmanach(const Almanach& a, const PresentationAlmanach& p) {
     std::string t = "{\"date\":" +
-                    Echappe(DateISO(a.Jour.DebutJJ + a.Jour.DureeHeures / 48, p.DecalageHeures));
+                    Echappe(DateISO(a.Jour.DebutJJ + a.Jour.DureeHeures / 48,
+                                    DecalageAu(p, a.Jour.DebutJJ + a.Jour.DureeHeures / 48)));
     t += ",\"lieu\":{\"nom\":" + (p.NomLieu.empty() ? std::string("null") : Echappe(p.NomLieu)) +
          ",\"lat\":" + NombreCourt(a.Lieu.Latitude) + ",\"lon\":" + NombreCourt(a.Lieu.Longitude) +
          "}";
     t += ",\"zone\":" + (p.Zone.empty() ? std::string("null") : Echappe(p.Zone));
-    t += ",\"decalage\":" + Echappe(Decalage(p.DecalageHeures));
+    t += ",\"decalage\":" + Echappe(Decalage(DecalageAu(p, a.Jour.DebutJJ + a.Jour.DureeHeures / 48)));
     t += ",\"debut\":" + InstantJson(a.Jour.DebutJJ, p);
     t += ",\"moteur\":" + Echappe(a.Precis ? "precis" : "classique");
     t += ",\"corps\":{";

@@ -4,6 +4,7 @@
 
 #include "astro/almanach.h"
 
+#include <functional>
 #include <string>
 
 namespace kalven {
@@ -12,9 +13,15 @@ namespace kalven {
 // place has no known zone: the times are then in UT only), the place's name if any.
 struct PresentationAlmanach {
     double DecalageHeures = 0;
+    // When set, the offset at each instant (a day whose legal time changes); DecalageHeures
+    // is then unused.
+    std::function<double(double jj)> DecalageA;
     std::string Zone;     // "Europe/Paris (CET)", empty for UT
     std::string NomLieu;  // "Paris", empty for coordinates only
 };
+
+// The legal time's offset at an instant (hours).
+double DecalageAu(const PresentationAlmanach& p, double jj);
 
 // "06:03": the time of day at the offset, rounded to the minute.
 std::string HeureMinute(double jj, double decalageHeures);

@@ -150,7 +150,9 @@ void FenetreAlmanach::calculer() {
 
 QString FenetreAlmanach::heure(double jj) const {
     if (montree_.Zone.empty()) return Q(HeureMinute(jj, 0)) + QStringLiteral(" TU");
-    return Q(HeureMinute(jj, montree_.DecalageHeures)) + QStringLiteral("  (") +
+    const double decalage =
+        montree_.DecalageA ? montree_.DecalageA(jj) : montree_.DecalageHeures;
+    return Q(HeureMinute(jj, std::isfinite(decalage) ? decalage : 0)) + QStringLiteral("  (") +
            Q(HeureMinute(jj, 0)) + QStringLiteral(" TU)");
 }
 

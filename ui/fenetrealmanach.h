@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 namespace kalven {
@@ -23,6 +24,8 @@ struct DemandeAlmanach {
     std::string NomLieu;                // the place's name, empty for its coordinates
     std::string Zone;                   // the legal time's name, empty: the UT day
     double DecalageHeures = 0;          // legal time - UT at the instant
+    // When set, the offset at each instant of the day (a day whose legal time changes).
+    std::function<double(double jj)> DecalageA;
     double DebutJourJJ = 0;             // the local day's first instant (with a zone)
     double DureeJourHeures = 24;        // and its length
 };

@@ -256,6 +256,53 @@ TEST(Almanach, LesPhasesDeLaLune) {
     }
 }
 
+// A local day given by its caller: Paris on the day its summer time ends, 25 hours from
+// 22:00 UT the day before. Its events are those of the two UT days that fall within it, and its
+// table shows them in legal time.
+TEST(Almanach, UnJourLocalDeVingtCinqHeures) {
+    const LieuAlmanach paris{48.85, 2.35};
+    const JourAlmanach local{DateVersJourJulien(26, 10, 2024, 22), 25};
+    const Almanach a = CalculAlmanach(paris, local, true);
+    const Almanach veille = CalculAlmanach(paris, JourUT(2024, 10, 26), true);
+    const Almanach jour = CalculAlmanach(paris, JourUT(2024, 10, 27), true);
+    const double fin = local.DebutJJ + 25.0 / 24;
+    for (int k = 0; k < NombreCorpsAlmanach; ++k) {
+        auto dans = [&](const std::vector<double>& v1, const std::vector<double>& v2) {
+            std::vector<double> r;
+            for (const std::vector<double>* v : {&v1, &v2})
+                for (double t : *v)
+                    if (t >= local.DebutJJ && t < fin) r.push_back(t);
+            return r;
+        };
+        const std::vector<double> levers = dans(veille.Corps[k].Levers.JJ, jour.Corps[k].Levers.JJ);
+        const std::vector<double> couchers =
+            dans(veille.Corps[k].Couchers.JJ, jour.Corps[k].Couchers.JJ);
+        ASSERT_EQ(a.Corps[k].Levers.JJ.size(), levers.size()) << NomCorps(static_cast<CorpsAlmanach>(k));
+        ASSERT_EQ(a.Corps[k].Couchers.JJ.size(), couchers.size());
+        for (size_t i = 0; i < levers.size(); ++i)
+            EXPECT_NEAR((a.Corps[k].Levers.JJ[i] - levers[i]) * 86400, 0, 0.05);
+        for (size_t i = 0; i < couchers.size(); ++i)
+            EXPECT_NEAR((a.Corps[k].Couchers.JJ[i] - couchers[i]) * 86400, 0, 0.05);
+    }
+    // Summer time (+2) until 01:00 UT, then +1.
+    const double changement = DateVersJourJulien(27, 10, 2024, 1);
+    PresentationAlmanach p;
+    p.Zone = "Europe/Paris";
+    p.DecalageA = [changement](double jj) { return jj < changement ? 2.0 : 1.0; };
+    const std::string t = TableauAlmanach(a, p);
+    EXPECT_EQ(t.rfind("Almanach du 2024-10-27", 0), 0u) << t;
+    EXPECT_NE(t.find("Heures légales Europe/Paris (TU +02:00 puis +01:00)"), std::string::npos)
+        << t;
+    EXPECT_NE(t.find(HeureMinute(jour.Corps[CorpsSoleil].Levers.JJ[0], 1)), std::string::npos);
+    const std::string j = JsonAlmanach(a, p);
+    EXPECT_NE(j.find("\"debut\":{\"tu\":\"2024-10-26T22:00:00Z\",\"legal\":\"2024-10-27T00:00:00+02:00\"}"),
+              std::string::npos)
+        << j;
+    EXPECT_NE(j.find("\"legal\":\"" +
+                     InstantISO(jour.Corps[CorpsSoleil].Levers.JJ[0], 1, false) + "\""),
+              std::string::npos);
+}
+
 TEST(Almanach, UneEntreeSansSensDonneDesListesVides) {
     for (const JourAlmanach j : {JourAlmanach{std::nan(""), 24}, JourAlmanach{2451545, -3},
                                  JourAlmanach{2451545, std::nan("")}, JourAlmanach{1e300, 24}}) {
