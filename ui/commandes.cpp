@@ -507,7 +507,7 @@ void Ciel990::finDeRotation() {
 // drawing its frames anyway. Coming back from one of the program's own boxes is no activation.
 void Ciel990::activation() {
     if (!demarree_ || focusDansProgramme_ || chaine_.BoiteOuverte() || CadreProgramme()) return;
-    Rafraichir();
+    chaine_.Rafraichir(); // the same picture again: a notice of the first one stays
 }
 
 } // namespace kalven
