@@ -26,6 +26,10 @@ void Ciel990::OuvrirAlmanach() {
     if (!almanach_) {
         almanach_ = new FenetreAlmanach(this);
         connect(almanach_, &FenetreAlmanach::instantChoisi, this, &Ciel990::AllerA);
+        // The main window's style, magnified with it on a large screen.
+        almanach_->setStyle(style());
+        for (QWidget* w : almanach_->findChildren<QWidget*>())
+            w->setStyle(style());
         almanach_->DefinirPolice(police(PoliceDessin{}));
         almanach_->Actualiser(DemandeDuMoment());
         // Beside the main window when the screen has room, over its right edge otherwise.

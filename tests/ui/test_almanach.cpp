@@ -43,7 +43,12 @@ class TestAlmanach : public QObject {
                  QRect(qRound(11280 * s), qRound(6600 * s), qRound(780 * s), qRound(240 * s)));
         QCOMPARE(f_->Commande22->palette().color(QPalette::Button),
                  f_->Commande4->palette().color(QPalette::Button));
-        QCOMPARE(f_->Commande22->font(), f_->Commande4->font());
+        // The face of "Copier", a little smaller so that the longer caption fits its box.
+        QCOMPARE(f_->Commande22->font().family(), f_->Commande4->font().family());
+        QCOMPARE(f_->Commande22->font().bold(), f_->Commande4->font().bold());
+        QCOMPARE(f_->Commande22->font().pixelSize(), qRound(7.5 * 20 * s));
+        QVERIFY(f_->Commande22->fontMetrics().horizontalAdvance(f_->Commande22->text()) <=
+                f_->Commande22->width() - 4);
         QVERIFY(f_->Commande22->geometry().left() >= f_->Commande21->geometry().right());
         QVERIFY(!f_->FenetreDeLAlmanach());
         f_->Commande22->click();
@@ -54,6 +59,8 @@ class TestAlmanach : public QObject {
         QCOMPARE(a->windowTitle(), QStringLiteral("Almanach"));
         QCOMPARE(a->parentWidget(), f_.get());
         QCOMPARE(a->font().pixelSize(), f_->Commande4->font().pixelSize());
+        QCOMPARE(a->style(), f_->style());
+        QCOMPARE(a->Tableau->style(), f_->style());
     }
 
     // 5 December 2023 at 43 N, 0 E (the test clock and the start-up centre). The Sun from
