@@ -43,7 +43,9 @@ void Ciel990::OuvrirAlmanach() {
                 coin.setX(std::max(zone.left(), zone.right() - taille.width()));
             coin.setY(std::clamp(coin.y(), zone.top(), std::max(zone.top(), zone.bottom() - taille.height())));
         }
-        almanach_->setGeometry(QRect(coin, taille));
+        // The position is the frame's, title bar included.
+        almanach_->resize(taille);
+        almanach_->move(coin);
     }
     almanach_->show();
     almanach_->raise();
