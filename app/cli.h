@@ -7,4 +7,5 @@
 
 int commandeEphem(QStringList args);
 int commandeRender(QStringList args);
+int commandeLieu(QStringList args);
 int commandeAlmanach(QStringList args);

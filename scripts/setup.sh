@@ -7,6 +7,8 @@ paquets=(
     libgmock-dev libbenchmark-dev
     # the precise engine
     liberfa-dev
+    # the world's cities and their time zones
+    libtimezonemap-data tzdata
     # fonts, and the real-window tests
     fonts-dejavu-core fonts-dejavu-extra fontconfig xvfb xauth openbox xdotool x11-utils
     imagemagick

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // The window's own icon, a 32 x 32 picture in 16 colours.
 #include "data/kalven.xpm"
@@ -676,6 +677,7 @@ void Ciel990::dessinerCadre(GenreCadre genre) {
         // The hourglass for a still refresh; during an animation the pointer stays as it is.
         if (rafraichissement_.EtatAnimation != 1) setCursor(Qt::WaitCursor);
         appliquerSortie(rafraichissement_.Commencer(Instantane(), surface_));
+        if (!texteApresCadre_.isEmpty()) Texte6->setText(std::exchange(texteApresCadre_, {}));
     } else {
         appliquerSortie(rafraichissement_.CadreSuivant(Instantane(), surface_));
     }

@@ -4,6 +4,7 @@
 // snapshot a frame reads and shows what the frame wrote; its frame chain schedules them.
 #pragma once
 
+#include "monde/monde.h"
 #include "render/surfaceqt.h"
 #include "ui/chainecadres.h"
 #include "ui/composants.h"
@@ -167,8 +168,12 @@ class Ciel990 : public QWidget {
     void MouvementFond(); // the pointer over the window's background hides the read-outs
     // A line of Liste2: centres the globe on the point that has the body at its zenith.
     void CentrerSurAstre(const QString& ligne);
-    // Enter in Texte6: the first line of Liste1 whose first five characters are the text.
+    // Enter in Texte6: the first line of Liste1 whose first five characters are the text;
+    // failing that, the city of the world's list that the text names.
     void RechercherLieu();
+    // Centres the globe on a city of the world's list, as on a line of Liste1, and shows its
+    // name, its country and its legal time at the instant of the boxes.
+    void CentrerSurVille(const Ville& ville);
     // The selection of a line of Liste1: centres the globe on that place.
     void CentrerSurLieu(const QString& ligne);
     void PleinEcran();    // Commande19 "Plein écran"
@@ -275,6 +280,9 @@ class Ciel990 : public QWidget {
     Dialogues dialogues_;
     SurfaceQt surface_;
     Rafraichissement rafraichissement_;
+    Monde monde_;                  // read at the first search by name
+    bool villesSignalees_ = false; // why the list is missing has been said
+    QString texteApresCadre_;      // what Texte6 shows once the next refresh has emptied it
     double echelle_ = 1.0 / 15;
     QHash<const QWidget*, QRectF> twips_;
     QHash<QWidget*, PoliceDessin> polices_;
