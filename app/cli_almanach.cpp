@@ -7,6 +7,7 @@
 #include "astro/almanach.h"
 #include "astro/calendrier.h"
 #include "astro/textealmanach.h"
+#include "monde/monde.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -49,8 +50,8 @@ int commandeAlmanach(QStringList args) {
     parser.setApplicationDescription(QStringLiteral(
         "kalven-cli almanach : lever, passage au méridien (avec sa hauteur) et coucher du "
         "Soleil, de la Lune et des planètes, crépuscules civil, nautique et astronomique, "
-        "durée du jour, phase et fraction éclairée de la Lune, jour par jour (heures en temps "
-        "universel)."));
+        "durée du jour, phase et fraction éclairée de la Lune, jour par jour, en heure légale du "
+        "lieu avec le temps universel (TU) à côté."));
     const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Affiche cette aide."));
     const QCommandLineOption optDate(
@@ -66,6 +67,11 @@ int commandeAlmanach(QStringList args) {
                                     QStringLiteral("Longitude du lieu en degrés, est positif "
                                                    "(défaut 0)."),
                                     QStringLiteral("DEG"), QStringLiteral("0"));
+    const QCommandLineOption optLieu(
+        QStringLiteral("lieu"),
+        QStringLiteral("Le lieu par le nom d'une ville de la liste du monde (« Nom, CC » pour "
+                       "un pays), à ses coordonnées exactes, au lieu de --lat et --lon."),
+        QStringLiteral("NOM"));
     const QCommandLineOption optJours(QStringLiteral("jours"),
                                       QStringLiteral("Nombre de jours, de 1 à 3660 (défaut 1)."),
                                       QStringLiteral("N"), QStringLiteral("1"));
@@ -78,7 +84,7 @@ int commandeAlmanach(QStringList args) {
         QStringLiteral("Un objet JSON par jour et par ligne (JSON Lines) : instants ISO 8601 "
                        "en TU et en heure légale avec son décalage, null et une raison là où "
                        "l'événement n'a pas lieu."));
-    parser.addOptions({aide, optDate, optLat, optLon, optJours, optPrecis, optJson});
+    parser.addOptions({aide, optDate, optLat, optLon, optLieu, optJours, optPrecis, optJson});
 
     if (!parser.parse(args)) {
         const QStringList inconnues = parser.unknownOptionNames();
@@ -131,15 +137,53 @@ int commandeAlmanach(QStringList args) {
         return 2;
     }
 
-    const kalven::LieuAlmanach lieu{*lat, *lon};
+    kalven::LieuAlmanach lieu{*lat, *lon};
+    const kalven::Monde monde;
+    kalven::PresentationAlmanach presentation;
+    if (parser.isSet(optLieu)) {
+        if (parser.isSet(optLat) || parser.isSet(optLon)) {
+            Erreur(QStringLiteral("--lieu remplace --lat et --lon"));
+            return 2;
+        }
+        const kalven::Ville* ville = monde.Trouver(parser.value(optLieu).toStdString());
+        if (!ville) {
+            Erreur(monde.Disponible() ? QStringLiteral("lieu inconnu : ") + parser.value(optLieu)
+                                      : QString::fromStdString(monde.Message()));
+            return 2;
+        }
+        lieu = {ville->Latitude, ville->Longitude};
+        presentation.NomLieu = ville->Nom + " (" + ville->Pays + ")";
+    } else if (const kalven::Ville* proche = monde.PlusProche(lieu.Latitude, lieu.Longitude, 50)) {
+        presentation.NomLieu = proche->Nom + " (" + proche->Pays + ")";
+    }
+    // The place's legal time and local days when the world's list gives its zone; the UT day
+    // otherwise.
+    const std::string zone = monde.Disponible() ? monde.Zone(lieu.Latitude, lieu.Longitude) : "";
+    if (!zone.empty())
+        presentation.DecalageA = [zone](double jj) {
+            return kalven::HeureLegaleZone(zone, kalven::SecondesDepuisJourJulien(jj))
+                       .DecalageSecondes /
+                   3600.0;
+        };
     const bool precis = parser.isSet(optPrecis);
     const bool json = parser.isSet(optJson);
-    // Without a zone the day runs from 0 h to 24 h UT.
-    const kalven::PresentationAlmanach presentation;
-    const kalven::JourAlmanach premier = kalven::JourUT(date.annee, date.mois, date.jour);
+    const double premier = kalven::JourUT(date.annee, date.mois, date.jour).DebutJJ;
     for (int n = 0; n < jours; ++n) {
-        kalven::JourAlmanach jour = premier;
-        jour.DebutJJ += n;
+        kalven::JourAlmanach jour{premier + n, 24};
+        if (!zone.empty()) {
+            // The calendar date of the n-th day, then its local bounds in the zone.
+            const kalven::DateCalendrier d = kalven::JourJulienVersDate(premier + n + 0.5, 0);
+            const kalven::JourLocal local = kalven::JourLocalZone(
+                zone, static_cast<int>(d.Annee), static_cast<int>(d.Mois), static_cast<int>(d.Jour));
+            if (local.FinUT > local.DebutUT) {
+                jour.DebutJJ = kalven::JourJulienDepuisSecondes(local.DebutUT);
+                jour.DureeHeures = (local.FinUT - local.DebutUT) / 3600.0;
+            }
+            const kalven::HeureLegale h = kalven::HeureLegaleZone(
+                zone, kalven::SecondesDepuisJourJulien(jour.DebutJJ + jour.DureeHeures / 48));
+            presentation.Zone = h.Zone;
+            presentation.Abreviation = h.Abreviation == h.Zone ? std::string() : h.Abreviation;
+        }
         const kalven::Almanach a = kalven::CalculAlmanach(lieu, jour, precis);
         const std::string texte = json ? kalven::JsonAlmanach(a, presentation) + "\n"
                                        : (n ? "\n" : "") + kalven::TableauAlmanach(a, presentation);

@@ -206,7 +206,8 @@ std::string TableauAlmanach(const Almanach& a, const PresentationAlmanach& p) {
     if (legal) {
         const double debut = DecalageAu(p, a.Jour.DebutJJ);
         const double fin = DecalageAu(p, a.Jour.DebutJJ + a.Jour.DureeHeures / 24 - 1e-6);
-        t += "Heures légales " + p.Zone + " (TU " + Decalage(debut) +
+        t += "Heures légales " + p.Zone + (p.Abreviation.empty() ? "" : " " + p.Abreviation) +
+             " (TU " + Decalage(debut) +
              (fin != debut ? " puis " + Decalage(fin) : std::string()) + ")";
     } else {
         t += "Heures en temps universel (TU)";
@@ -251,6 +252,8 @@ std::string JsonAlmanach(const Almanach& a, const PresentationAlmanach& p) {
          ",\"lat\":" + NombreCourt(a.Lieu.Latitude) + ",\"lon\":" + NombreCourt(a.Lieu.Longitude) +
          "}";
     t += ",\"zone\":" + (p.Zone.empty() ? std::string("null") : Echappe(p.Zone));
+    t += ",\"abreviation\":" +
+         (p.Zone.empty() ? std::string("null") : Echappe(p.Abreviation));
     t += ",\"decalage\":" + Echappe(Decalage(DecalageAu(p, a.Jour.DebutJJ + a.Jour.DureeHeures / 48)));
     t += ",\"debut\":" + InstantJson(a.Jour.DebutJJ, p);
     t += ",\"moteur\":" + Echappe(a.Precis ? "precis" : "classique");

@@ -16,7 +16,8 @@ struct PresentationAlmanach {
     // When set, the offset at each instant (a day whose legal time changes); DecalageHeures
     // is then unused.
     std::function<double(double jj)> DecalageA;
-    std::string Zone;     // "Europe/Paris (CET)", empty for UT
+    std::string Zone;        // "Europe/Paris", empty for UT
+    std::string Abreviation; // "CET", at the middle of the day
     std::string NomLieu;  // "Paris", empty for coordinates only
 };
 

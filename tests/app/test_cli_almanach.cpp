@@ -18,13 +18,28 @@ namespace {
 // Paris, the first days of March 2024: no moonrise on the 1st (the Moon sets at 08:26 UT).
 const QStringList Paris = {"almanach", "--date", "2024-03-01", "--lat", "48.85", "--lon", "2.35"};
 
+// Without the world's list there is no zone: the days are UT days.
+Execution SansListe(const QStringList& args) {
+    qputenv("KALVEN_VILLES", "/nonexistent/cities.txt");
+    const Execution r = Lancer(args);
+    qunsetenv("KALVEN_VILLES");
+    return r;
+}
+
+QJsonObject Objet(const QByteArray& ligne) {
+    QJsonParseError err;
+    const QJsonObject o = QJsonDocument::fromJson(ligne, &err).object();
+    EXPECT_EQ(err.error, QJsonParseError::NoError) << ligne.toStdString();
+    return o;
+}
+
 } // namespace
 
-TEST(KalvenCliAlmanach, UneLigneJsonParJour) {
+TEST(KalvenCliAlmanach, UneLigneJsonParJourUT) {
     for (const char* moteur : {"classique", "precis"}) {
         QStringList args = Paris + QStringList{"--jours", "3", "--json"};
         if (std::string(moteur) == "precis") args << "--precis";
-        const Execution r = Lancer(args);
+        const Execution r = SansListe(args);
         ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
         const QList<QByteArray> lignes = r.sortie.split('\n');
         ASSERT_EQ(lignes.size(), 4); // three lines and the empty rest after the last newline
@@ -62,8 +77,38 @@ TEST(KalvenCliAlmanach, UneLigneJsonParJour) {
     }
 }
 
+// Paris the day its summer time ends: a local day of 25 hours from 22:00 UT, each time in the
+// legal time of its instant; the city's name from --lieu or as the nearest to the point.
+TEST(KalvenCliAlmanach, LeJourLocalEtLHeureLegale) {
+    for (const QStringList& lieu : {QStringList{"--lieu", "Paris, FR"},
+                                    QStringList{"--lat", "48.85", "--lon", "2.35"}}) {
+        const Execution r = Lancer(QStringList{"almanach", "--date", "2024-10-27", "--json"} + lieu);
+        ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+        const QJsonObject o = Objet(r.sortie.trimmed());
+        EXPECT_EQ(o.value("lieu").toObject().value("nom").toString(), "Paris (FR)");
+        EXPECT_EQ(o.value("zone").toString(), "Europe/Paris");
+        EXPECT_EQ(o.value("debut").toObject().value("tu").toString(), "2024-10-26T22:00:00Z");
+        EXPECT_EQ(o.value("debut").toObject().value("legal").toString(),
+                  "2024-10-27T00:00:00+02:00");
+        const QJsonObject lever = o.value("corps")
+                                      .toObject()
+                                      .value("Soleil")
+                                      .toObject()
+                                      .value("lever")
+                                      .toArray()[0]
+                                      .toObject();
+        EXPECT_TRUE(lever.value("tu").toString().startsWith("2024-10-27T06:30"));
+        EXPECT_TRUE(lever.value("legal").toString().startsWith("2024-10-27T07:30"));
+        EXPECT_TRUE(lever.value("legal").toString().endsWith("+01:00"));
+    }
+    const Execution r = Lancer({"almanach", "--date", "2024-10-27", "--lieu", "Paris, FR"});
+    EXPECT_TRUE(QString::fromUtf8(r.sortie).contains(
+        QString::fromUtf8("Heures légales Europe/Paris CET (TU +02:00 puis +01:00)")))
+        << r.sortie.toStdString();
+}
+
 TEST(KalvenCliAlmanach, LeTableauEnFrancais) {
-    const Execution r = Lancer({"almanach", "--date", "2024-06-21", "--lat", "78.2", "--lon",
+    const Execution r = SansListe({"almanach", "--date", "2024-06-21", "--lat", "78.2", "--lon",
                                 "15.6", "--precis"});
     ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
     const QString t = QString::fromUtf8(r.sortie);
@@ -100,6 +145,8 @@ TEST(KalvenCliAlmanach, ArgumentsRefuses) {
         {{"almanach", "--bogus"}, "bogus"},
         {{"almanach", "de trop"}, "de trop"},
         {{"almanach", "--date"}, "--date"},
+        {{"almanach", "--lieu", "Nullepartville"}, "Nullepartville"},
+        {{"almanach", "--lieu", "Paris", "--lat", "3"}, "--lieu"},
     };
     for (const Cas& c : cas) {
         const Execution r = Lancer(c.args);
