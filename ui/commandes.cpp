@@ -294,6 +294,7 @@ void Ciel990::CentrerSurVille(const Ville& ville) {
     const HeureLegale heure =
         HeureLegaleZone(ville.Zone.empty() ? ZoneNautique(ville.Longitude) : ville.Zone, secondes);
     // Shown at once, and again after the refresh, whose prologue empties the box.
+    villeAlmanach_ = ville;
     texteApresCadre_ =
         QString::fromStdString(ville.Nom + " (" + ville.Pays + ") " +
                                TexteHeureLegale(heure, secondes) + " " + heure.Abreviation);

@@ -19,6 +19,50 @@ DemandeAlmanach Ciel990::DemandeDuMoment() const {
     d.Longitude = std::remainder(-rafraichissement_.Lambda(), 360.0);
     d.InstantJJ = rafraichissement_.Ephem().JourJulien;
     d.Precis = Coche17->isChecked();
+
+    // The city last found by name while the centre stays on it (at its whole degrees), at its
+    // own coordinates; otherwise the centre, named after the nearest city within 50 km.
+    if (villeAlmanach_ && std::round(villeAlmanach_->Latitude) == d.Latitude &&
+        std::round(villeAlmanach_->Longitude) == d.Longitude) {
+        d.Latitude = villeAlmanach_->Latitude;
+        d.Longitude = villeAlmanach_->Longitude;
+    }
+    LieuDeLAlmanach& l = lieuAlmanach_;
+    if (l.Latitude != d.Latitude || l.Longitude != d.Longitude) {
+        l.Latitude = d.Latitude;
+        l.Longitude = d.Longitude;
+        l.Nom.clear();
+        l.Zone.clear();
+        if (villeAlmanach_ && villeAlmanach_->Latitude == d.Latitude &&
+            villeAlmanach_->Longitude == d.Longitude)
+            l.Nom = villeAlmanach_->Nom + " (" + villeAlmanach_->Pays + ")";
+        else if (const Ville* proche = monde_.PlusProche(d.Latitude, d.Longitude, 50))
+            l.Nom = proche->Nom + " (" + proche->Pays + ")";
+        if (monde_.Disponible()) l.Zone = monde_.Zone(d.Latitude, d.Longitude);
+    }
+    d.NomLieu = l.Nom;
+
+    // The local day of the instant in the zone's legal time; without a zone, the UT day.
+    if (!l.Zone.empty() && std::isfinite(d.InstantJJ)) {
+        const std::string zone = l.Zone;
+        const HeureLegale h = HeureLegaleZone(zone, SecondesDepuisJourJulien(d.InstantJJ));
+        d.Zone = h.Zone;
+        d.Abreviation = h.Abreviation;
+        d.DecalageHeures = h.DecalageSecondes / 3600.0;
+        d.DecalageA = [zone](double jj) {
+            return HeureLegaleZone(zone, SecondesDepuisJourJulien(jj)).DecalageSecondes / 3600.0;
+        };
+        const DateCalendrier date =
+            JourJulienVersDate(std::floor(d.InstantJJ + d.DecalageHeures / 24 + 0.5), 0);
+        const JourLocal jour = JourLocalZone(zone, static_cast<int>(date.Annee),
+                                             static_cast<int>(date.Mois), static_cast<int>(date.Jour));
+        if (jour.FinUT > jour.DebutUT) {
+            d.DebutJourJJ = JourJulienDepuisSecondes(jour.DebutUT);
+            d.DureeJourHeures = (jour.FinUT - jour.DebutUT) / 3600.0;
+        } else {
+            d.Zone.clear();
+        }
+    }
     return d;
 }
 

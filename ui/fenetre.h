@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -292,6 +293,8 @@ class Ciel990 : public QWidget {
     bool demarree_ = false;           // start-up is over
     bool focusDansProgramme_ = false; // a window of the program had the focus last
     FenetreAlmanach* almanach_ = nullptr;
+    std::optional<Ville> villeAlmanach_;     // the city last found by name
+    mutable LieuDeLAlmanach lieuAlmanach_;  // the name and zone of the centre, last asked
     void actualiserAlmanach();
 };
 

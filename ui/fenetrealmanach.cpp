@@ -173,7 +173,11 @@ void FenetreAlmanach::remplirEnTete() {
             ? QStringLiteral("temps universel (zone inconnue) ; instant montré ") +
                   Q(DateISO(d.InstantJJ, 0)) + ' ' + Q(HeureMinute(d.InstantJJ, 0)) +
                   QStringLiteral(" TU")
-            : QStringLiteral("zone ") + Q(d.Zone) + QStringLiteral(" ; heure légale ") +
+            : QStringLiteral("zone ") + Q(d.Zone) +
+                  (d.Abreviation.empty() || d.Abreviation == d.Zone
+                       ? QString()
+                       : QStringLiteral(" (") + Q(d.Abreviation) + ')') +
+                  QStringLiteral(" ; heure légale ") +
                   Q(DateISO(d.InstantJJ, d.DecalageHeures)) + ' ' +
                   Q(HeureMinute(d.InstantJJ, d.DecalageHeures)) + QStringLiteral(" (") +
                   Q(InstantISO(d.InstantJJ, d.DecalageHeures, false)).right(6) +

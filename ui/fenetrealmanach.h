@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -23,11 +24,19 @@ struct DemandeAlmanach {
     bool Precis = false;                // the engine the "Précis" box selects
     std::string NomLieu;                // the place's name, empty for its coordinates
     std::string Zone;                   // the legal time's name, empty: the UT day
+    std::string Abreviation;            // its abbreviation at the instant ("CET")
     double DecalageHeures = 0;          // legal time - UT at the instant
     // When set, the offset at each instant of the day (a day whose legal time changes).
     std::function<double(double jj)> DecalageA;
     double DebutJourJJ = 0;             // the local day's first instant (with a zone)
     double DureeJourHeures = 24;        // and its length
+};
+
+// What the main window keeps of the place it last asked about, so that a still centre costs no
+// search of the world's list.
+struct LieuDeLAlmanach {
+    double Latitude = std::nan(""), Longitude = std::nan("");
+    std::string Nom, Zone;
 };
 
 class FenetreAlmanach : public QWidget {

@@ -65,19 +65,24 @@ class TestAlmanach : public QObject {
 
     // 5 December 2023 at 43 N, 0 E (the test clock and the start-up centre). The Sun from
     // PyEphem 4.1.4 set to the same definitions: rising 07:15:14, passage 11:50:28, setting
-    // 16:25:29 UT; the Moon does not rise that day.
+    // 16:25:29 UT; the Moon does not rise in that UT day. The place's zone is Paris's: the times in
+    // its legal time (UT + 1) with UT beside; without the world's list, in UT.
     void leTableauDuJour() {
         f_->Commande22->click();
         FenetreAlmanach* a = f_->FenetreDeLAlmanach();
         QTableWidget* t = a->Tableau;
         QCOMPARE(t->item(LigneSoleil, 0)->text(), QStringLiteral("Soleil"));
-        QCOMPARE(t->item(LigneSoleil, ColonneLever)->text(), QStringLiteral("07:15 TU"));
-        QCOMPARE(t->item(LigneSoleil, ColonnePassage)->text(), QStringLiteral("11:50 TU"));
-        QCOMPARE(t->item(LigneSoleil, ColonneCoucher)->text(), QStringLiteral("16:25 TU"));
-        QCOMPARE(t->item(LigneLune, ColonneLever)->text(), QStringLiteral("pas de lever ce jour"));
-        QCOMPARE(a->InstantDeCellule(LigneLune, ColonneLever), 0.0);
-        QVERIFY(a->EnTete->text().contains(QStringLiteral("43,000° N, 0,000° E")));
-        QVERIFY(a->EnTete->text().contains(QStringLiteral("2023-12-05")));
+        QCOMPARE(t->item(LigneSoleil, ColonneLever)->text(), QStringLiteral("08:15  (07:15 TU)"));
+        QCOMPARE(t->item(LigneSoleil, ColonnePassage)->text(), QStringLiteral("12:50  (11:50 TU)"));
+        QCOMPARE(t->item(LigneSoleil, ColonneCoucher)->text(), QStringLiteral("17:25  (16:25 TU)"));
+        // The Moon rises at 23:13 UT the day before (PyEphem 23:13:31), within the local day.
+        QCOMPARE(t->item(LigneLune, ColonneLever)->text(), QStringLiteral("00:13  (23:13 TU)"));
+        QVERIFY2(a->EnTete->text().contains(QStringLiteral("43,000° N, 0,000° E")),
+                 qPrintable(a->EnTete->text()));
+        QVERIFY(a->EnTete->text().contains(QStringLiteral("zone Europe/Paris (CET)")));
+        QVERIFY(a->EnTete->text().contains(QStringLiteral("heure légale 2023-12-05 01:05")));
+        // The local day: from 23:00 UT the day before.
+        QCOMPARE(a->Courant().Jour.DebutJJ, kalven::DateVersJourJulien(4, 12, 2023, 23));
         bool crepuscule = false, duree = false;
         for (int i = 0; i < t->rowCount(); ++i) {
             crepuscule |= t->item(i, 0)->text() == QStringLiteral("Crépuscule astronomique");
@@ -92,7 +97,35 @@ class TestAlmanach : public QObject {
         f_->Rafraichir();
         QTRY_COMPARE(a->Calculs(), n + 1);
         QVERIFY(a->Courant().Precis);
+        QCOMPARE(t->item(LigneSoleil, ColonneLever)->text(), QStringLiteral("08:15  (07:15 TU)"));
+
+        f_.reset();
+        qputenv("KALVEN_VILLES", "/nonexistent/cities.txt");
+        f_ = essai::FenetreDemarree(dossier_->path());
+        qunsetenv("KALVEN_VILLES");
+        f_->Commande22->click();
+        t = f_->FenetreDeLAlmanach()->Tableau;
         QCOMPARE(t->item(LigneSoleil, ColonneLever)->text(), QStringLiteral("07:15 TU"));
+        QCOMPARE(t->item(LigneLune, ColonneLever)->text(), QStringLiteral("pas de lever ce jour"));
+        QCOMPARE(f_->FenetreDeLAlmanach()->InstantDeCellule(LigneLune, ColonneLever), 0.0);
+        QVERIFY(f_->FenetreDeLAlmanach()->EnTete->text().contains(QStringLiteral("zone inconnue")));
+    }
+
+    // A city found by name is the place while the centre stays on it, at its own coordinates;
+    // the centre moved, the place is the centre with the nearest city's name, if any.
+    void laVilleTrouveeParSonNom() {
+        f_->Commande22->click();
+        FenetreAlmanach* a = f_->FenetreDeLAlmanach();
+        f_->Texte6->setText(QStringLiteral("Toulouse"));
+        QTest::keyClick(f_->Texte6, Qt::Key_Return);
+        QTRY_VERIFY2(a->EnTete->text().contains(QStringLiteral("Toulouse (FR)")),
+                     qPrintable(a->EnTete->text()));
+        QVERIFY(a->EnTete->text().contains(QStringLiteral("43,604° N, 1,444° E")));
+        QCOMPARE(a->Courant().Lieu.Latitude, 43.60426);
+        f_->DefilementV3->setValue(-60);
+        f_->Rafraichir();
+        QTRY_COMPARE(a->Courant().Lieu.Latitude, 60.0);
+        QVERIFY(!a->EnTete->text().contains(QStringLiteral("Toulouse")));
     }
 
     // A click on the sunset puts its instant in the five boxes (UT, to the minute) and redraws;
@@ -131,7 +164,7 @@ class TestAlmanach : public QObject {
         f_->Rafraichir();
         QTRY_COMPARE(f_->Moteur().Ephem().Heure, 18.0);
         QCOMPARE(a->Calculs(), n);
-        QVERIFY(a->EnTete->text().contains(QStringLiteral("18:05")));
+        QVERIFY(a->EnTete->text().contains(QStringLiteral("19:05")));
         f_->Texte1->setText(QStringLiteral("6"));
         f_->Rafraichir();
         QTRY_COMPARE(a->Calculs(), n + 1);
