@@ -78,8 +78,7 @@ void Ciel990::OuvrirAlmanach() {
         almanach_->Actualiser(DemandeDuMoment());
         // Beside the main window when the screen has room, over its right edge otherwise.
         almanach_->adjustSize();
-        const QSize taille(std::max(almanach_->width(), Pixels(5200)),
-                           std::max(almanach_->height(), Pixels(4400)));
+        const QSize taille = almanach_->size();
         QPoint coin = frameGeometry().topRight() + QPoint(8, 0);
         if (const QScreen* ecran = screen()) {
             const QRect zone = ecran->availableGeometry();

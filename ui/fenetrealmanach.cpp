@@ -4,8 +4,10 @@
 #include "astro/textealmanach.h"
 
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kalven {
@@ -120,8 +122,7 @@ void FenetreAlmanach::DefinirPolice(const QFont& police) {
     setFont(police);
     Tableau->setFont(police);
     Tableau->horizontalHeader()->setFont(police);
-    Tableau->resizeColumnsToContents();
-    Tableau->resizeRowsToContents();
+    ajuster();
 }
 
 void FenetreAlmanach::Actualiser(const DemandeAlmanach& demande, bool animation) {
@@ -251,8 +252,31 @@ void FenetreAlmanach::remplir() {
              (a.Corps[CorpsLune].Passages.empty() ? QStringLiteral(" à midi")
                                                   : QStringLiteral(" à son passage"));
     cellule(LigneLune, 1, phase, a.InstantPhase);
-    Tableau->resizeColumnsToContents();
+    ajuster();
+}
+
+// Columns as wide as their cells, the two rows that run across the table left out; the table
+// wide and high enough to show every cell without scrolling.
+void FenetreAlmanach::ajuster() {
+    const QFontMetrics fm(Tableau->font());
+    const int marge = fm.horizontalAdvance(QLatin1Char('M')) * 3 / 2;
+    int total = 0;
+    for (int c = 0; c < Tableau->columnCount(); ++c) {
+        int largeur = fm.horizontalAdvance(Tableau->horizontalHeaderItem(c)->text());
+        for (int l = 0; l < Tableau->rowCount(); ++l) {
+            if (c > 0 && (l == LigneDuree || l == LigneLune)) continue;
+            if (const QTableWidgetItem* item = Tableau->item(l, c))
+                largeur = std::max(largeur, fm.horizontalAdvance(item->text()));
+        }
+        Tableau->setColumnWidth(c, largeur + marge);
+        total += largeur + marge;
+    }
     Tableau->resizeRowsToContents();
+    int hauteur = Tableau->horizontalHeader()->height();
+    for (int l = 0; l < Tableau->rowCount(); ++l)
+        hauteur += Tableau->rowHeight(l);
+    const int cadre = 2 * Tableau->frameWidth();
+    Tableau->setMinimumSize(total + cadre, hauteur + cadre);
 }
 
 void FenetreAlmanach::keyPressEvent(QKeyEvent* e) {

@@ -76,6 +76,7 @@ class FenetreAlmanach : public QWidget {
     void calculer();
     void remplir();
     void remplirEnTete();
+    void ajuster();
     QString heure(double jj) const;
 
     Almanach almanach_;
