@@ -173,12 +173,8 @@ int commandeAlmanach(QStringList args) {
         if (!zone.empty()) {
             // The calendar date of the n-th day, then its local bounds in the zone.
             const kalven::DateCalendrier d = kalven::JourJulienVersDate(premier + n + 0.5, 0);
-            const kalven::JourLocal local = kalven::JourLocalZone(
-                zone, static_cast<int>(d.Annee), static_cast<int>(d.Mois), static_cast<int>(d.Jour));
-            if (local.FinUT > local.DebutUT) {
-                jour.DebutJJ = kalven::JourJulienDepuisSecondes(local.DebutUT);
-                jour.DureeHeures = (local.FinUT - local.DebutUT) / 3600.0;
-            }
+            jour = kalven::JourLocal(static_cast<int>(d.Annee), static_cast<int>(d.Mois),
+                                     static_cast<int>(d.Jour), presentation.DecalageA);
             const kalven::HeureLegale h = kalven::HeureLegaleZone(
                 zone, kalven::SecondesDepuisJourJulien(jour.DebutJJ + jour.DureeHeures / 48));
             presentation.Zone = h.Zone;

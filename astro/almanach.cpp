@@ -364,6 +364,22 @@ JourAlmanach JourUT(int annee, int mois, int jour) {
     return j;
 }
 
+JourAlmanach JourLocal(int annee, int mois, int jour,
+                       const std::function<double(double jj)>& decalage) {
+    auto heures = [&decalage](double jj) {
+        const double d = decalage ? decalage(jj) : 0;
+        return std::isfinite(d) ? d : 0;
+    };
+    // Local midnight: the offset at UT midnight, then at the instant it gives.
+    auto minuit = [&heures](double jj0) {
+        const double t = jj0 - heures(jj0) / 24;
+        return jj0 - heures(t) / 24;
+    };
+    const double jj0 = JourUT(annee, mois, jour).DebutJJ;
+    const double debut = minuit(jj0), fin = minuit(jj0 + 1);
+    return {debut, (fin - debut) * 24};
+}
+
 double HauteurStandard(CorpsAlmanach corps, double jj, bool precis) {
     const Places p = PlacesMoteur(jj, precis);
     return StandardDe(corps, p.ParallaxeLune);

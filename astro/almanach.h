@@ -14,6 +14,7 @@
 // -0.5667 degrees; the twilights -6, -12 and -18 degrees for the Sun's centre.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,12 @@ struct JourAlmanach {
 
 // The day from 0 h to 24 h UT of a calendar date (Gregorian from 1582 October 15).
 JourAlmanach JourUT(int annee, int mois, int jour);
+
+// The local day of a calendar date whose legal time is UT + decalage(instant) hours (the
+// instant a Julian day UT): from its midnight to the next, 23 or 25 hours when the offset
+// changes. A midnight the clocks skip begins the day at the change.
+JourAlmanach JourLocal(int annee, int mois, int jour,
+                       const std::function<double(double jj)>& decalage);
 
 // Why a list of events is empty.
 enum class Absence {

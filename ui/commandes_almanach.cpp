@@ -54,14 +54,10 @@ DemandeAlmanach Ciel990::DemandeDuMoment() const {
         };
         const DateCalendrier date =
             JourJulienVersDate(std::floor(d.InstantJJ + d.DecalageHeures / 24 + 0.5), 0);
-        const JourLocal jour = JourLocalZone(zone, static_cast<int>(date.Annee),
-                                             static_cast<int>(date.Mois), static_cast<int>(date.Jour));
-        if (jour.FinUT > jour.DebutUT) {
-            d.DebutJourJJ = JourJulienDepuisSecondes(jour.DebutUT);
-            d.DureeJourHeures = (jour.FinUT - jour.DebutUT) / 3600.0;
-        } else {
-            d.Zone.clear();
-        }
+        const JourAlmanach jour = JourLocal(static_cast<int>(date.Annee), static_cast<int>(date.Mois),
+                                            static_cast<int>(date.Jour), d.DecalageA);
+        d.DebutJourJJ = jour.DebutJJ;
+        d.DureeJourHeures = jour.DureeHeures;
     }
     return d;
 }

@@ -303,6 +303,34 @@ TEST(Almanach, UnJourLocalDeVingtCinqHeures) {
               std::string::npos);
 }
 
+// Local days from the offset of the legal time: Paris's spring and autumn changes at 01:00 UT,
+// and a zone whose clocks skip midnight.
+TEST(Almanach, LesBornesDUnJourLocal) {
+    const double printemps = DateVersJourJulien(31, 3, 2024, 1);
+    const double automne = DateVersJourJulien(27, 10, 2024, 1);
+    auto paris = [&](double jj) { return jj >= printemps && jj < automne ? 2.0 : 1.0; };
+    struct Cas {
+        int mois, jour;
+        double debutHeureVeille, duree;
+    };
+    for (const Cas& c : {Cas{3, 31, 23, 23}, Cas{10, 27, 22, 25}, Cas{7, 14, 22, 24}}) {
+        const JourAlmanach j = JourLocal(2024, c.mois, c.jour, paris);
+        EXPECT_NEAR((j.DebutJJ - DateVersJourJulien(c.jour - 1, c.mois, 2024, c.debutHeureVeille)) *
+                        86400,
+                    0, 1e-3);
+        EXPECT_NEAR(j.DureeHeures, c.duree, 1e-6);
+    }
+    // UT + 0 until 2024-03-31 00:00 UT, then + 1: that local midnight never happens.
+    const double saut = DateVersJourJulien(31, 3, 2024, 0);
+    const JourAlmanach j = JourLocal(2024, 3, 31, [&](double jj) { return jj < saut ? 0.0 : 1.0; });
+    EXPECT_NEAR((j.DebutJJ - saut) * 86400, 0, 1e-3);
+    EXPECT_NEAR(j.DureeHeures, 23, 1e-6);
+    // Before the Gregorian reform the program's calendar holds: 1000 March 1 (Julian) begins at
+    // JD 2086367.5 (PyEphem's Julian calendar), an hour earlier at UT + 1.
+    const JourAlmanach ancien = JourLocal(1000, 3, 1, [](double) { return 1.0; });
+    EXPECT_NEAR((ancien.DebutJJ - (2086367.5 - 1.0 / 24)) * 86400, 0, 1e-3);
+}
+
 TEST(Almanach, UneEntreeSansSensDonneDesListesVides) {
     for (const JourAlmanach j : {JourAlmanach{std::nan(""), 24}, JourAlmanach{2451545, -3},
                                  JourAlmanach{2451545, std::nan("")}, JourAlmanach{1e300, 24}}) {
