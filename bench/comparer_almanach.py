@@ -18,6 +18,7 @@ import argparse
 import datetime
 import json
 import math
+import os
 import random
 import statistics
 import subprocess
@@ -103,7 +104,10 @@ def en_ephem(iso):
 def kalven(build, lat, lon, date, precis):
     cmd = [f"{build}/app/kalven-cli", "almanach", "--date", date, "--lat", str(lat),
            "--lon", str(lon), "--json"] + (["--precis"] if precis else [])
-    j = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
+    # Without the world's list the days are UT days, as PyEphem's here.
+    env = dict(os.environ, KALVEN_VILLES="/nonexistent")
+    j = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True,
+                                  env=env).stdout)
     r = {}
     for nom in CORPS:
         c = j["corps"][nom]
