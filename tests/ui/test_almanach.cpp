@@ -183,6 +183,37 @@ class TestAlmanach : public QObject {
         QCOMPARE(a->Calculs(), n + 3);
         QVERIFY(a->EnTete->text().contains(QStringLiteral("2023-12-07")));
     }
+
+    // An animation by the minute stays within the day: its frames cost no almanac. By the day,
+    // the almanac follows and, once the animation stops, shows the day it stopped on.
+    void pendantUneAnimation() {
+        QString pas = QStringLiteral("1/60");
+        kalven::Dialogues d;
+        d.Demander = [&pas](const QString&, const QString&, const QString&, QPoint) { return pas; };
+        f_.reset();
+        f_ = essai::FenetreDemarree(dossier_->path(), essai::HorlogeEssai(), std::move(d));
+        f_->Commande22->click();
+        FenetreAlmanach* a = f_->FenetreDeLAlmanach();
+        const int n = a->Calculs();
+        const int cadres = f_->CadresDessines();
+        f_->Commande3->click();
+        QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= cadres + 20; }));
+        QCOMPARE(a->Calculs(), n);
+        f_->Moteur().EtatAnimation = 2;
+        QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
+        QCOMPARE(a->Calculs(), n);
+
+        pas = QStringLiteral("24");
+        f_->Moteur().EtatAnimation = 0;
+        f_->Commande3->click();
+        QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= cadres + 40; }));
+        f_->Moteur().EtatAnimation = 2;
+        QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
+        QVERIFY(a->Calculs() > n);
+        const double jj = f_->Moteur().Ephem().JourJulien;
+        QTRY_VERIFY(jj >= a->Courant().Jour.DebutJJ &&
+                    jj < a->Courant().Jour.DebutJJ + a->Courant().Jour.DureeHeures / 24);
+    }
 };
 
 QTEST_MAIN(TestAlmanach)
