@@ -52,6 +52,7 @@ class SurfaceQt : public Surface {
     int ColonnesPixels() const override { return image_.width(); }
     int LignesPixels() const override { return image_.height(); }
     void Plage(int ligne, int x1, int x2, Couleur couleur) override;
+    void Pixels(int ligne, int x, const Couleur* couleurs, int n) override;
     void Police(std::string_view nom, double points, bool gras) override;
     void Gras(bool gras) override;
     void Texte(double x, double y, std::string_view texte, Couleur couleur) override;

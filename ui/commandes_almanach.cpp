@@ -18,7 +18,7 @@ DemandeAlmanach Ciel990::DemandeDuMoment() const {
     // The program counts longitudes westward, turns included.
     d.Longitude = std::remainder(-rafraichissement_.Lambda(), 360.0);
     d.InstantJJ = rafraichissement_.Ephem().JourJulien;
-    d.Precis = Coche17->isChecked();
+    d.Precis = Coche(Interrupteur::Precis)->isChecked();
 
     // The city last found by name while the centre stays on it (at its whole degrees), at its
     // own coordinates; otherwise the centre, named after the nearest city within 50 km.
@@ -97,7 +97,7 @@ void Ciel990::OuvrirAlmanach() {
 void Ciel990::actualiserAlmanach() {
     if (!almanach_ || !almanach_->isVisible()) return;
     almanach_->DefinirPolice(police(PoliceDessin{}));
-    almanach_->Actualiser(DemandeDuMoment(), rafraichissement_.EtatAnimation == 1);
+    almanach_->Actualiser(DemandeDuMoment(), rafraichissement_.EtatAnimation() == 1);
 }
 
 void Ciel990::AllerA(double jourJulien) {

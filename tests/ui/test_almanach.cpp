@@ -93,7 +93,7 @@ class TestAlmanach : public QObject {
         QVERIFY(duree);
         // "Précis" changes the engine, and the almanac with it.
         const int n = a->Calculs();
-        f_->Coche17->setChecked(true);
+        f_->Coche(kalven::Interrupteur::Precis)->setChecked(true);
         f_->Rafraichir();
         QTRY_COMPARE(a->Calculs(), n + 1);
         QVERIFY(a->Courant().Precis);
@@ -141,8 +141,8 @@ class TestAlmanach : public QObject {
         QCOMPARE(f_->Texte3->text(), QStringLiteral("2023"));
         QCOMPARE(f_->Texte4->text(), QStringLiteral("16"));
         QCOMPARE(f_->Texte5->text(), QStringLiteral("25"));
-        QTRY_COMPARE(f_->Moteur().Ephem().Heure, 16.0);
-        QCOMPARE(f_->Moteur().Ephem().Minut, 25.0);
+        QTRY_COMPARE(f_->RafraichissementCentral().Ephem().Heure, 16.0);
+        QCOMPARE(f_->RafraichissementCentral().Ephem().Minut, 25.0);
 
         t->setFocus();
         t->setCurrentCell(LigneSoleil, ColonneLever);
@@ -162,7 +162,7 @@ class TestAlmanach : public QObject {
         QCOMPARE(n, 1);
         f_->Texte4->setText(QStringLiteral("18"));
         f_->Rafraichir();
-        QTRY_COMPARE(f_->Moteur().Ephem().Heure, 18.0);
+        QTRY_COMPARE(f_->RafraichissementCentral().Ephem().Heure, 18.0);
         QCOMPARE(a->Calculs(), n);
         QVERIFY(a->EnTete->text().contains(QStringLiteral("19:05")));
         f_->Texte1->setText(QStringLiteral("6"));
@@ -176,7 +176,7 @@ class TestAlmanach : public QObject {
         a->close();
         f_->Texte1->setText(QStringLiteral("7"));
         f_->Rafraichir();
-        QTRY_COMPARE(f_->Moteur().Ephem().Jour, 7.0);
+        QTRY_COMPARE(f_->RafraichissementCentral().Ephem().Jour, 7.0);
         QCOMPARE(a->Calculs(), n + 2);
         // Opened again, it catches up with the day shown.
         f_->Commande22->click();
@@ -199,18 +199,19 @@ class TestAlmanach : public QObject {
         f_->Commande3->click();
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= cadres + 20; }));
         QCOMPARE(a->Calculs(), n);
-        f_->Moteur().EtatAnimation = 2;
+        f_->Commande3->click(); // stops after one more frame
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
         QCOMPARE(a->Calculs(), n);
 
         pas = QStringLiteral("24");
-        f_->Moteur().EtatAnimation = 0;
+        f_->Commande3->click(); // back to idle
+        QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
         f_->Commande3->click();
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= cadres + 40; }));
-        f_->Moteur().EtatAnimation = 2;
+        f_->Commande3->click();
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
         QVERIFY(a->Calculs() > n);
-        const double jj = f_->Moteur().Ephem().JourJulien;
+        const double jj = f_->RafraichissementCentral().Ephem().JourJulien;
         QTRY_VERIFY(jj >= a->Courant().Jour.DebutJJ &&
                     jj < a->Courant().Jour.DebutJJ + a->Courant().Jour.DureeHeures / 24);
     }

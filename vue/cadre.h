@@ -49,12 +49,12 @@ class RenduCadre {
     // Empties the trails of the Sun, Venus and Mercury.
     void ViderTraces();
 
-    // Draws the layers in order: parallax correction (it changes the Sun's and the Moon's
-    // coordinates in `ephem`), graticule, bodies, stars, centre mark, sundial, built-in places,
-    // location file, zodiac band, coastlines. `ephem` is the frame's own copy of the pass's
-    // results: the parallax correction and the transforms change it.
-    SortieCadre Dessiner(const Controles& controles, const EntreeCadre& entree, Ephemerides& ephem,
-                         Surface& surface);
+    // Draws the layers in order: night, graticule, bodies, stars, centre mark, sundial,
+    // built-in places, location file, zodiac band, coastlines. With the parallax switch the Sun
+    // and the Moon (their marks, their lines and the sundial's Sun) stand at their topocentric
+    // places for the centre of the view; the pass's results are only read.
+    SortieCadre Dessiner(const Controles& controles, const EntreeCadre& entree,
+                         const Ephemerides& ephem, Surface& surface);
 
   private:
     std::unique_ptr<EtatCadre> etat_;
