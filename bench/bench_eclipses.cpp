@@ -74,6 +74,7 @@ BENCHMARK(NuitEtOmbre)
     ->Args({3, 1})
     ->Args({0, 4})
     ->Args({1, 4})
+    ->Args({3, 4})
     ->Unit(benchmark::kMicrosecond);
 
 // A whole still refresh with the night on, at greatest eclipse (1) and a day later (0).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <cmath>
 
@@ -168,6 +169,8 @@ AttenuationOmbre::AttenuationOmbre(const Projection& projection, const Surface& 
     noeuds_.assign(static_cast<std::size_t>(nNoeuds_ + 2) * static_cast<std::size_t>(nRangs_ + 2),
                    Noeud{});
     faits_.assign(static_cast<std::size_t>(nRangs_ + 2), false);
+    cellules_.assign(static_cast<std::size_t>(nNoeuds_) * static_cast<std::size_t>(nRangs_), Cellule{});
+    cellulesFaites_.assign(static_cast<std::size_t>(nRangs_), false);
 }
 
 // The point of the ellipsoid whose normal is the view's direction (x, y, z), in the plane's
@@ -235,6 +238,41 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
     return ligne;
 }
 
+// The cells of a row of them, from the nodes of the rows around.
+const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
+    Cellule* ligne = &cellules_[static_cast<std::size_t>(rang) * static_cast<std::size_t>(nNoeuds_)];
+    if (cellulesFaites_[static_cast<std::size_t>(rang)]) return ligne;
+    cellulesFaites_[static_cast<std::size_t>(rang)] = true;
+    const Noeud* lignes[4];
+    for (int l = 0; l < 4; ++l) lignes[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
+    for (int cellule = 0; cellule < nNoeuds_; ++cellule) {
+        Cellule& c = ligne[cellule];
+        // The stencil: node columns cellule − 1 to cellule + 2 (stored one further).
+        for (int l = 0; l < 4; ++l)
+            for (int k = 0; k < 4; ++k) c.zones |= 1u << lignes[l][cellule + k].zone;
+        auto n = [&](int l, int k) { return lignes[l][cellule + k].f; };
+        c.plusGrand = std::max(std::max(n(1, 1), n(1, 2)), std::max(n(2, 1), n(2, 2)));
+        if (c.zones != 2u && c.zones != 8u) continue;
+        auto dx = [&](int l, int k) { return n(l, k - 1) - 2 * n(l, k) + n(l, k + 1); };
+        auto dy = [&](int l, int k) { return n(l - 1, k) - 2 * n(l, k) + n(l + 1, k); };
+        const double dx00 = dx(1, 1), dx01 = dx(1, 2), dx10 = dx(2, 1), dx11 = dx(2, 2);
+        const double dy00 = dy(1, 1), dy01 = dy(1, 2), dy10 = dy(2, 1), dy11 = dy(2, 2);
+        c.n00 = n(1, 1);
+        c.pasGauche = n(2, 1) - n(1, 1);
+        c.n01 = n(1, 2);
+        c.pasDroite = n(2, 2) - n(1, 2);
+        c.sx0 = 0.25 * (dx00 + dx01);
+        c.pasSx = 0.25 * (dx10 + dx11) - c.sx0;
+        c.dy0 = 0.5 * (dy00 + dy10);
+        c.dy1 = 0.5 * (dy01 + dy11);
+        c.erreur = 0.1 * (std::fabs(dx00 - dx01) + std::fabs(dx10 - dx11) + std::fabs(dx00 - dx10) +
+                           std::fabs(dx01 - dx11) + std::fabs(dy00 - dy01) + std::fabs(dy10 - dy11) +
+                           std::fabs(dy00 - dy10) + std::fabs(dy01 - dy11)) +
+                   1e-6;
+    }
+    return ligne;
+}
+
 namespace {
 
 constexpr double ErreurTable = 5e-4;
@@ -242,9 +280,11 @@ constexpr double ErreurTable = 5e-4;
 // The fractions at which one of a colour's channels, times 1 − f and rounded, changes, in
 // order: between two of them the dimmed colour is one.
 struct Seuils {
+    static constexpr int Cases = 65536;
     Couleur couleur;
     std::vector<double> f;
     std::vector<Couleur> teintes; // teintes[j] below f[j] (and above f[j − 1]), one more above
+    std::vector<std::uint16_t> compte; // compte[q]: how many edges lie below q / Cases
 };
 
 Couleur Teinte(Couleur c, double fraction) {
@@ -259,7 +299,7 @@ const Seuils& SeuilsDe(Couleur c) {
     for (const Seuils& s : connus)
         if (s.couleur == c) return s;
     if (connus.size() > 16) connus.clear();
-    Seuils s{c, {}, {}};
+    Seuils s{c, {}, {}, {}};
     for (const int v : {c.r, c.g, c.b})
         for (int m = 0; m < v; ++m) s.f.push_back(1 - (m + 0.5) / v);
     std::sort(s.f.begin(), s.f.end());
@@ -267,6 +307,12 @@ const Seuils& SeuilsDe(Couleur c) {
     for (std::size_t j = 0; j <= s.f.size(); ++j) {
         const double bas = j == 0 ? 0 : s.f[j - 1], haut = j == s.f.size() ? 1 : s.f[j];
         s.teintes.push_back(Teinte(c, j == 0 ? 0 : j == s.f.size() ? 1 : (bas + haut) / 2));
+    }
+    s.compte.resize(Seuils::Cases + 2);
+    std::size_t sous = 0;
+    for (int q = 0; q < Seuils::Cases + 2; ++q) {
+        while (sous < s.f.size() && s.f[sous] < static_cast<double>(q) / Seuils::Cases) ++sous;
+        s.compte[static_cast<std::size_t>(q)] = static_cast<std::uint16_t>(sous);
     }
     connus.push_back(std::move(s));
     return connus.back();
@@ -290,7 +336,6 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     rangee.resize(static_cast<std::size_t>(f - d));
     // The colour of a fraction known within `erreur`, or the exact fraction's where a rounding
     // edge lies that close.
-    int bande = 0; // the last interval between edges found
     // The fraction from the pixel's point in the plane is within 10⁻⁸ of the geographic one;
     // only at a rounding edge closer than that is the geographic point taken.
     auto exacte = [&](int i) {
@@ -301,15 +346,21 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
             return Teinte(couleur, Exacte(i, j));
         return seuils.teintes[static_cast<std::size_t>(k)];
     };
+    // Certain when no rounding edge lies within `erreur` of the value: the bins of the table
+    // around value − erreur and value + erreur count as many edges below them.
+    const std::uint16_t* compte = seuils.compte.data();
     auto choisir = [&](double valeur, double erreur, int i) {
-        // From the last interval, a step at a time: neighbours differ by an edge or two.
         if (!(valeur == valeur)) return exacte(i);
-        while (bande < nSeuils && valeur >= t[bande]) ++bande;
-        while (bande > 0 && valeur < t[bande - 1]) --bande;
-        if ((bande > 0 && valeur - erreur < t[bande - 1]) ||
-            (bande < nSeuils && valeur + erreur >= t[bande]))
-            return exacte(i);
-        return seuils.teintes[static_cast<std::size_t>(bande)];
+        const double bas = std::min(std::max(valeur - erreur, 0.0), 1.0);
+        const double haut = std::min(std::max(valeur + erreur, 0.0), 1.0);
+        const std::uint16_t n = compte[static_cast<int>(bas * Seuils::Cases)];
+        if (n != compte[static_cast<int>(haut * Seuils::Cases) + 1]) {
+            // The bins are coarser than the bound: the edges themselves.
+            const double* k = std::upper_bound(t, t + nSeuils, valeur - erreur);
+            if (k != t + nSeuils && *k <= valeur + erreur) return exacte(i);
+            return seuils.teintes[static_cast<std::size_t>(k - t)];
+        }
+        return seuils.teintes[n];
     };
 
     // Within a cell of the grid whose neighbourhood of 4 × 4 nodes lies in one part of the
@@ -318,44 +369,31 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     // across the cell; elsewhere it comes from the table at each pixel. Either way a pixel
     // whose value lies within that bound of a rounding edge takes the exact fraction's colour.
     const int rang = (j - j0_) / Maille;
-    const Noeud* lignes[4];
-    for (int l = 0; l < 4; ++l) lignes[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
+    const Cellule* ligne = LigneCellules(rang);
     const double v = static_cast<double>(j - j0_ - rang * Maille) / Maille;
     const double w = v * (1 - v) / 2;
     for (int i = d; i < f;) {
         const int cellule = (i - i0_) / Maille;
         const int premier = i0_ + cellule * Maille;
         const int finCellule = std::min(f, premier + Maille);
-        // The stencil: node columns cellule − 1 to cellule + 2 (stored one further).
-        unsigned zones = 0;
-        for (int l = 0; l < 4; ++l)
-            for (int k = 0; k < 4; ++k) zones |= 1u << lignes[l][cellule + k].zone;
-        if (zones == 1u || zones == 4u) { // no shadow, or the umbra all over
-            const Couleur c = zones == 1u ? couleur : Teinte(couleur, 1);
-            for (; i < finCellule; ++i) rangee[static_cast<std::size_t>(i - d)] = c;
+        const Cellule& c = ligne[cellule];
+        // No shadow, or the umbra all over; or by the penumbra's edge (f grows there as the
+        // power 3/2 of the distance inside, a convex function, so no larger than at the
+        // corners) all of it below the first rounding edge.
+        if (c.zones == 1u || c.zones == 4u || (c.zones == 3u && c.plusGrand < 0.5 * t[0])) {
+            const Couleur teinte = c.zones == 4u ? Teinte(couleur, 1) : couleur;
+            for (; i < finCellule; ++i) rangee[static_cast<std::size_t>(i - d)] = teinte;
             continue;
         }
-        if (zones == 2u || zones == 8u) {
-            auto n = [&](int l, int k) { return lignes[l][cellule + k].f; };
-            auto dx = [&](int l, int k) { return n(l, k - 1) - 2 * n(l, k) + n(l, k + 1); };
-            auto dy = [&](int l, int k) { return n(l - 1, k) - 2 * n(l, k) + n(l + 1, k); };
-            const double dx00 = dx(1, 1), dx01 = dx(1, 2), dx10 = dx(2, 1), dx11 = dx(2, 2);
-            const double dy00 = dy(1, 1), dy01 = dy(1, 2), dy10 = dy(2, 1), dy11 = dy(2, 2);
-            const double gauche = n(1, 1) + v * (n(2, 1) - n(1, 1));
-            const double droite = n(1, 2) + v * (n(2, 2) - n(1, 2));
-            const double cx = 0.5 * ((dx00 + dx01) + v * ((dx10 + dx11) - (dx00 + dx01)));
-            const double dy0 = 0.5 * (dy00 + dy10), dy1 = 0.5 * (dy01 + dy11);
-            const double c0 = gauche - w * dy0;
-            const double c1 = droite - gauche - w * (dy1 - dy0) - 0.5 * cx;
-            const double c2 = 0.5 * cx;
-            const double erreur =
-                0.06 * (std::fabs(dx00 - dx01) + std::fabs(dx10 - dx11) + std::fabs(dx00 - dx10) +
-                        std::fabs(dx01 - dx11) + std::fabs(dy00 - dy01) + std::fabs(dy10 - dy11) +
-                        std::fabs(dy00 - dy10) + std::fabs(dy01 - dy11)) +
-                1e-6;
+        if (c.zones == 2u || c.zones == 8u) {
+            const double gauche = c.n00 + v * c.pasGauche, droite = c.n01 + v * c.pasDroite;
+            const double cx = c.sx0 + v * c.pasSx;
+            const double c0 = gauche - w * c.dy0;
+            const double c1 = droite - gauche - w * (c.dy1 - c.dy0) - cx;
+            const double c2 = cx;
             for (; i < finCellule; ++i) {
                 const double u = static_cast<double>(i - premier) * (1.0 / Maille);
-                rangee[static_cast<std::size_t>(i - d)] = choisir(c0 + u * (c1 + u * c2), erreur, i);
+                rangee[static_cast<std::size_t>(i - d)] = choisir(c0 + u * (c1 + u * c2), c.erreur, i);
             }
             continue;
         }

@@ -37,6 +37,16 @@ class AttenuationOmbre {
     double Exacte(int i, int j) const;
     double Approchee(double x, double y, double z) const;
     const Noeud* LigneNoeuds(int rang);
+    // A cell of the grid: the kind of its neighbourhood of 4 × 4 nodes, and where it lies in
+    // one part of the shadow the terms of its interpolation and their error bound.
+    struct Cellule {
+        unsigned zones = 0;
+        double n00 = 0, pasGauche = 0, n01 = 0, pasDroite = 0, sx0 = 0, pasSx = 0, dy0 = 0, dy1 = 0;
+        double erreur = 0, plusGrand = 0;
+    };
+    const Cellule* LigneCellules(int rang);
+    std::vector<Cellule> cellules_;
+    std::vector<bool> cellulesFaites_;
 
     const Projection* projection_;
     OmbreLune ombre_;
