@@ -43,7 +43,7 @@ constexpr Couche Couches[] = {
     {"tout", &Controles::Coche6},         {"continents", &Controles::Coche4},
     {"lignes", &Controles::Coche8},       {"cadran", &Controles::Coche9},
     {"nuit", &Controles::Coche16},        {"retrogr", &Controles::Coche14},
-    {"survol", &Controles::Coche15},
+    {"survol", &Controles::Coche15},      {"relief", &Controles::Coche18},
 };
 
 bool LireCouches(const QString& liste, Controles& c) {
@@ -73,7 +73,8 @@ int RendreAnimation(Rafraichissement& r, Controles& c, SurfaceQt& image, const A
     DemarrerAnimation(r, a);
     EcrivainImages ecrivain(motif);
     Progression progression = Progression::ErreurStandard(a.images, a.silencieux);
-    JouerAnimation(r, c, image, a.images, [&](long long k, const SortiePanneau&, double) {
+    JouerAnimation(r, c, image, a.images, [&](long long k, const SortiePanneau& s, double) {
+        if (s.AvisRelief) Erreur(QString::fromStdString(*s.AvisRelief));
         if (!ecrivain.Ajouter(k, image.Image())) return false;
         progression.Avancer(k + 1);
         return true;
@@ -120,7 +121,8 @@ int commandeRender(QStringList args) {
         QStringLiteral("Cases cochées, séparées par des virgules : parallaxe, zodiaque, "
                        "principales, plus, tout, continents, lignes, cadran, nuit, retrogr (les "
                        "traces du Soleil, de Vénus et de Mercure d'une animation au pas de 24 h), "
-                       "survol (défaut continents,lignes,zodiaque)."),
+                       "survol, relief (les images de la Terre de jour et de nuit et ses côtes détaillées) "
+                       "(défaut continents,lignes,zodiaque)."),
         QStringLiteral("LISTE"), QStringLiteral("continents,lignes,zodiaque"));
     const QCommandLineOption optTaille(
         QStringLiteral("size"),
@@ -250,7 +252,8 @@ int commandeRender(QStringList args) {
     SurfaceQt image(taille, taille);
     Rafraichissement rafraichissement(QDir(repertoire).absolutePath().toStdString());
     if (motif) return RendreAnimation(rafraichissement, c, image, *animation, *motif);
-    rafraichissement.Commencer(c, image);
+    const SortiePanneau premier = rafraichissement.Commencer(c, image);
+    if (premier.AvisRelief) Erreur(QString::fromStdString(*premier.AvisRelief));
 
     QByteArray png;
     QBuffer tampon(&png);

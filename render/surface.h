@@ -2,6 +2,8 @@
 // y down) in which every pass draws. One implementation paints a QImage, another records calls.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,26 @@ class Surface {
     // Fills pixels x1 to x2 - 1 of row `ligne` (0 at the top) with one flat colour, without
     // smoothing; what lies outside the grid is left out. For shading whole areas pixel by pixel.
     virtual void Plage(int ligne, int x1, int x2, Couleur couleur) = 0;
+    // Writes pixels x1 to x1 + n - 1 of row `ligne` with the colours 0xRRGGBB of `couleurs`,
+    // without smoothing; what lies outside the grid is left out. For pictures painted pixel by
+    // pixel. By default one flat run per pixel.
+    virtual void Pixels(int ligne, int x1, std::span<const std::uint32_t> couleurs) {
+        for (std::size_t i = 0; i < couleurs.size(); ++i) {
+            const std::uint32_t c = couleurs[i];
+            const int x = x1 + static_cast<int>(i);
+            Plage(ligne, x, x + 1,
+                  {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                   static_cast<int>(c & 0xFF)});
+        }
+    }
+    // A line through the points (user units), as the segments between neighbours.
+    struct Sommet {
+        double X = 0, Y = 0;
+    };
+    virtual void Polyligne(std::span<const Sommet> points, Couleur couleur) {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            Segment(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y, couleur);
+    }
 
     // Font for the texts that follow; the size is in points of the screen, whatever the zoom.
     // `gras` is the one attribute that tells body labels (on) from place labels (off).

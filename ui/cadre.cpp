@@ -9,7 +9,9 @@
 #include "render/marqueur.h"
 #include "render/nuit.h"
 #include "render/passecotes.h"
+#include "render/passetraits.h"
 #include "render/projection.h"
+#include "render/relief.h"
 #include "render/zodiaque.h"
 #include "store/contour.h"
 #include "store/lieux.h"
@@ -25,6 +27,8 @@ struct EtatCadre {
     Marqueur marqueur;         // trails and the chain of places
     MemoireLieux memoireLieux; // the location file's memory, for one refresh
     LecteurContour contour;    // the outline file, read again only when it changes
+    CheminsRelief cheminsRelief;
+    std::unique_ptr<DonneesRelief> relief; // read the first time "Relief" is on, then kept
 };
 
 RenduCadre::RenduCadre(std::string repertoire)
@@ -38,6 +42,11 @@ void RenduCadre::NouveauRafraichissement() {
 
 void RenduCadre::ViderTraces() {
     etat_->marqueur.ViderTraces();
+}
+
+void RenduCadre::DefinirCheminsRelief(CheminsRelief chemins) {
+    etat_->cheminsRelief = std::move(chemins);
+    etat_->relief.reset();
 }
 
 namespace {
@@ -68,11 +77,23 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     etat.marqueur.NouveauRafraichissement();
 
     const Projection projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY);
-    // The night under every line, from the geocentric Sun (before the parallax correction).
-    if (c.Coche16)
-        PasseNuit(projection, surface,
-                  {eph.Soleil.DeltaSoleil,
-                   AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)});
+    // The picture of the Earth, or the night, under every line, from the geocentric Sun (before
+    // the parallax correction).
+    const DonneesRelief* relief = nullptr;
+    if (c.Coche18) {
+        if (!etat.relief) {
+            etat.relief = std::make_unique<DonneesRelief>(etat.cheminsRelief);
+            sortie.AvisRelief = etat.relief->Avis();
+        }
+        relief = etat.relief.get();
+    }
+    const EntreeNuit soleil{eph.Soleil.DeltaSoleil,
+                            AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)};
+    if (relief && relief->Jour())
+        PasseRelief(projection, surface, *relief->Jour(), c.Coche16 ? relief->Nuit() : nullptr,
+                    c.Coche16 ? &soleil : nullptr);
+    else if (c.Coche16)
+        PasseNuit(projection, surface, soleil);
     if (c.Coche12) CorrectionParallaxe(eph, e.Phi);
 
     if (c.Coche8) PasseGraticule(projection, surface);
@@ -175,7 +196,9 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         z.TempsSideral = eph.TempsSideral;
         PasseZodiaque(projection, surface, z);
     }
-    if (c.Coche4) {
+    if (c.Coche4 && relief && relief->Traits()) {
+        PasseTraits(projection, surface, *relief->Traits());
+    } else if (c.Coche4) {
         // The outline file is read again only when it has changed since the last pass.
         const ResultatContour& contour = etat.contour.Lire(Chemin(etat.repertoire, "USA01"));
         std::vector<PointCote> points;

@@ -4,6 +4,7 @@
 
 #include "astro/ephemerides.h"
 #include "render/surface.h"
+#include "ui/donneesrelief.h"
 
 #include <array>
 #include <memory>
@@ -32,6 +33,8 @@ struct SortieCadre {
                                              // animation: its frames leave the list empty)
     std::string LigneSoleilCourte, LigneLuneCourte; // the same with a two-space gap
     std::vector<std::string> LignesLieux;           // the place lines (none during an animation)
+    // Said once, on the frame that first read the data of "Relief": what could not be read.
+    std::string AvisRelief;
 };
 
 struct EtatCadre;
@@ -48,10 +51,14 @@ class RenduCadre {
     void NouveauRafraichissement();
     // Empties the trails of the Sun, Venus and Mercury.
     void ViderTraces();
+    // Where "Relief" reads its pictures and lines, before it first does.
+    void DefinirCheminsRelief(CheminsRelief chemins);
 
-    // Draws the layers in order: parallax correction (it changes the Sun's and the Moon's
+    // Draws the layers in order: with "Relief", the picture of the Earth (by night too with
+    // "Nuit"), else the night; parallax correction (it changes the Sun's and the Moon's
     // coordinates in `ephem`), graticule, bodies, stars, centre mark, sundial, built-in places,
-    // location file, zodiac band, coastlines. `ephem` is the frame's own copy of the pass's
+    // location file, zodiac band, coastlines
+    // (the detailed lines with "Relief"). `ephem` is the frame's own copy of the pass's
     // results: the parallax correction and the transforms change it.
     SortieCadre Dessiner(const Controles& controles, const EntreeCadre& entree, Ephemerides& ephem,
                          Surface& surface);

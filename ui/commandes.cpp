@@ -75,7 +75,7 @@ void Ciel990::connecterCommandes() {
     connect(this, &Ciel990::mouvementFond, this, &Ciel990::MouvementFond);
 
     // Display switches: a change made by the program runs the same action as a click.
-    for (QCheckBox* c : {Coche13, Coche4, Coche5, Coche6, Coche8, Coche16, Coche17})
+    for (QCheckBox* c : {Coche13, Coche4, Coche5, Coche6, Coche8, Coche16, Coche17, Coche18})
         connect(c, &QCheckBox::toggled, this, &Ciel990::Rafraichir);
     connect(Coche14, &QCheckBox::toggled, this, [this] {
         Texte4->setText(QStringLiteral("12"));

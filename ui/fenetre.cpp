@@ -237,6 +237,7 @@ void Ciel990::creerControles() {
     lier(Coche9, Rang("Coche9"));
     lier(Coche16, Rang("Coche16"));
     lier(Coche17, Rang("Coche17"));
+    lier(Coche18, Rang("Coche18"));
     lier(Commande19, Rang("Commande19"));
     lier(Etiquette23, Rang("Etiquette23"));
     lier(DefilementV1, Rang("DefilementV1"));
@@ -297,7 +298,8 @@ void Ciel990::creerControles() {
         Texte1,       Texte2,       Texte3,     Texte4,     Texte5,     Commande1, DefilementV3,
         DefilementH1, DefilementV1, Image1,     Texte7,     Texte6,     Texte8,    Coche12,
         Coche10,      Coche13,      Coche14,    Coche15,    Coche5,     Coche6,    Coche4,
-        Coche8,       Coche9,       Coche16,    Coche17,    Commande19, Commande7, Commande3,
+        Coche8,       Coche9,       Coche16,    Coche17,    Coche18,    Commande19, Commande7,
+        Commande3,
         Commande10,   Commande11,   Commande15, Commande12, Commande5,  Commande6, Commande13,
         Liste2,       Commande17,   Commande4,  Commande21, Liste5,     Liste1,    Liste4};
     for (qsizetype i = 1; i < ordre.size(); ++i)
@@ -494,6 +496,7 @@ Controles Ciel990::Instantane() const {
     c.Coche9 = Coche9->isChecked();
     c.Coche16 = Coche16->isChecked();
     c.Coche17 = Coche17->isChecked();
+    c.Coche18 = Coche18->isChecked();
     c.FenetreNormale = FenetreNormale();
     return c;
 }
@@ -538,6 +541,13 @@ void Ciel990::appliquerSortie(const SortiePanneau& s) {
     liste(Liste2, s.Liste2);
     liste(Liste4, s.Liste4);
     if (s.ViderListe5) Liste5->clear();
+    // Once the frame is over, so that no frame is drawn while the box is open.
+    if (s.AvisRelief)
+        QTimer::singleShot(0, this, [this, avis = DepuisUtf8(*s.AvisRelief)] {
+            chaine_.OuvrirBoite();
+            dialogues_.Avertir(TitreApplication(), avis);
+            chaine_.FermerBoite();
+        });
 
     // The fly-over step moves the latitude bar; its change action runs as for the user's move.
     if (s.DefilementV3) DefinirBarre(DefilementV3, *s.DefilementV3);

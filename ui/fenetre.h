@@ -180,6 +180,7 @@ class Ciel990 : public QWidget {
         *Coche9;
     QCheckBox* Coche16; // "Nuit": day, the twilights and night on the globe
     QCheckBox* Coche17; // "Précis": the precise engine in place of the classical series
+    QCheckBox* Coche18; // "Relief": the pictures of the Earth and its detailed lines
     // View, time and animation controls.
     Bouton* Commande19;
     Etiquette* Etiquette23;

@@ -63,6 +63,10 @@ void Rafraichissement::ViderTraces() {
     etat_->rendu.ViderTraces();
 }
 
+void Rafraichissement::DefinirCheminsRelief(CheminsRelief chemins) {
+    etat_->rendu.DefinirCheminsRelief(std::move(chemins));
+}
+
 bool Rafraichissement::AnimationEnCours() const {
     return etat_->cadreSuivantDu;
 }
@@ -210,6 +214,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, SortiePanneau& 
         s.Liste4 = e.Liste4;
     }
     s.Liste1 = std::move(sc.LignesLieux);
+    if (!sc.AvisRelief.empty()) s.AvisRelief = std::move(sc.AvisRelief);
 
     // The Sun's and the Moon's boxes: their colour tells day from night during an animation.
     const Couleur jour{255, 255, 51}, nuit{192, 192, 255};

@@ -4,6 +4,7 @@
 
 #include "astro/ephemerides.h"
 #include "render/surface.h"
+#include "ui/donneesrelief.h"
 #include "ui/etatanimation.h"
 
 #include <memory>
@@ -34,6 +35,7 @@ struct Controles {
     bool Coche9 = false;         // "Cadran Solaire"
     bool Coche16 = false;        // "Nuit"
     bool Coche17 = false;        // "Précis": the precise engine in place of the series
+    bool Coche18 = false;        // "Relief": the pictures of the Earth and its detailed lines
     bool FenetreNormale = false; // window in its normal (restored) state
 };
 
@@ -50,6 +52,7 @@ struct SortiePanneau {
     std::optional<std::string> Titre;      // window caption, rewritten by animation frames
     std::optional<double> HautEtiquette16; // top of Etiquette16, in Image1 units
     bool Sablier = false;                  // hourglass pointer (true) or arrow (false)
+    std::optional<std::string> AvisRelief; // what "Relief" could not read, said once
 };
 
 struct EtatInterne;
@@ -72,6 +75,8 @@ class Rafraichissement {
 
     // Empties the trails of the Sun, Venus and Mercury (done when an animation starts).
     void ViderTraces();
+    // Where "Relief" reads its pictures and lines (the installed ones by default).
+    void DefinirCheminsRelief(CheminsRelief chemins);
 
     // Runs the prologue and the first frame. When AnimationEnCours() is then true, the caller
     // lets the user's actions run and calls CadreSuivant(), until it is false.

@@ -1,0 +1,63 @@
+// The real Earth on the globe: an equirectangular picture of the whole Earth painted on the disc,
+// each pixel with the picture's colour at the point of the Earth it shows (through the inverse
+// of the view's projection), filtered bilinearly; with the Sun given, the night side shows a
+// second picture (the lights of the cities) and the twilight blends the two.
+#pragma once
+
+#include "render/nuit.h"
+#include "render/projection.h"
+#include "render/surface.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kalven {
+
+// Pixels 0xRRGGBB, row by row from the north; column 0 begins at 180 degrees west, the picture
+// spans 360 degrees of longitude and 180 of latitude.
+struct ImageTerre {
+    int Largeur = 0, Hauteur = 0;
+    std::vector<std::uint32_t> Pixels;
+};
+
+// Sides of a picture the globe takes.
+inline constexpr int CoteImageTerreMin = 2;
+inline constexpr int LargeurImageTerreMax = 21600, HauteurImageTerreMax = 10800;
+
+// Decodes a picture file (JPEG, PNG...) from its bytes, scaled to `largeur` x `hauteur` when
+// both are given; empty, with the reason in French, for bytes that are no picture or a picture
+// of sides outside the bounds.
+std::optional<ImageTerre> DecoderImageTerre(std::string_view octets, std::string& raison,
+                                            int largeur = 0, int hauteur = 0);
+
+// A picture made ready once for every frame: the picture and its successive halvings, the one
+// whose texels come nearest to the pixels of the view being read.
+class TextureTerre {
+  public:
+    explicit TextureTerre(ImageTerre image);
+    int Niveaux() const { return static_cast<int>(niveaux_.size()); }
+    const ImageTerre& Niveau(int n) const { return niveaux_[static_cast<std::size_t>(n)]; }
+
+  private:
+    std::vector<ImageTerre> niveaux_;
+};
+
+// The bilinear colour 0xRRGGBB of a picture at a geographic position (latitude, east longitude,
+// degrees), the way the pass reads it: wrapped round in longitude, held at the poles.
+std::uint32_t CouleurImage(const ImageTerre& image, double latitude, double lonEst);
+
+// The share of the day picture at a Sun's altitude (degrees): 1 from -0.833 up, 0 from -18
+// down, linear in the altitude in between.
+double PartJour(double hauteurSoleil);
+
+// Paints every pixel whose centre lies on the disc with the day picture; with `soleil`, and a
+// night picture of the day picture's size, each pixel mixes the two by PartJour of the Sun's
+// altitude there. Nothing outside the disc is touched; nothing is drawn when the view is not a
+// number or the picture is empty.
+void PasseRelief(const Projection& projection, Surface& surface, const TextureTerre& jour,
+                 const TextureTerre* nuit = nullptr, const EntreeNuit* soleil = nullptr);
+
+} // namespace kalven
