@@ -66,9 +66,9 @@ ResultatTraits PasseTraits(const Projection& projection, Surface& surface,
     const double sinT = Sin(projection.T()), cosT = Cos(projection.T());
     const double rayon = 90 * grs; // the disc's radius in user units
     const double cx = projection.CentreX(), cy = projection.CentreY();
-    // A pixel in units of the unit sphere: points nearer than that to the last one drawn are
+    // Two pixels in units of the unit sphere: points nearer than that to the last one drawn are
     // left out, lines smaller than half of it are not drawn.
-    const double pixel = largeur / colonnes / rayon;
+    const double pixel = 2 * largeur / colonnes / rayon;
     const double pixel2 = pixel * pixel;
     // The part of the view plane the surface shows, in units of the unit sphere.
     const double xmin = -cx / rayon, xmax = (largeur - cx) / rayon;

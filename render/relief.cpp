@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sys/mman.h>
+#include <cstdio>
 
 namespace kalven {
 
@@ -17,14 +19,14 @@ constexpr double DemiTour = 3.14159265358979323846;
 
 // The arc tangent of t in [0, 1], within 1e-5 radian: a hundredth of a texel of a 2048-column
 // picture, and a fifth of a pixel at a magnification of fifty.
-inline double ArcTangenteUnite(double t) {
+[[gnu::always_inline]] inline double ArcTangenteUnite(double t) {
     const double t2 = t * t;
     return t * (0.99997726 +
                 t2 * (-0.33262347 +
                       t2 * (0.19354346 + t2 * (-0.11643287 + t2 * (0.05265332 - t2 * 0.01172120)))));
 }
 
-inline double ArcTangente2(double y, double x) {
+[[gnu::always_inline]] inline double ArcTangente2(double y, double x) {
     const double ax = std::fabs(x), ay = std::fabs(y);
     const double grand = std::max(ax, ay);
     if (!(grand > 0)) return 0;
@@ -35,7 +37,7 @@ inline double ArcTangente2(double y, double x) {
 }
 
 // Bilinear mix of two colours 0xRRGGBB, f in 0..256 the share of b.
-inline std::uint32_t Melange(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+[[gnu::always_inline]] inline std::uint32_t Melange(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
     const std::uint32_t g = 256 - f;
     const std::uint32_t rb = (((a & 0xFF00FF) * g + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
     const std::uint32_t v = (((a & 0x00FF00) * g + (b & 0x00FF00) * f) >> 8) & 0x00FF00;
@@ -44,7 +46,7 @@ inline std::uint32_t Melange(std::uint32_t a, std::uint32_t b, std::uint32_t f) 
 
 // A texel position in 1/256 of a texel: U along the row, wrapped round; V down the columns,
 // held within the picture.
-inline std::uint32_t Texel(const ImageTerre& image, std::int32_t U, std::int32_t V) {
+[[gnu::always_inline]] inline std::uint32_t Texel(const ImageTerre& image, std::int32_t U, std::int32_t V) {
     const int w = image.Largeur, h = image.Hauteur;
     int iu = U >> 8;
     const std::uint32_t fu = static_cast<std::uint32_t>(U & 255);
@@ -90,11 +92,22 @@ ImageTerre Moitie(const ImageTerre& image) {
     return m;
 }
 
+// The floor of x, for |x| below 2^30, without a call to the library: truncation of a value
+// made positive.
+[[gnu::always_inline]] inline std::int32_t Plancher(double x) {
+    constexpr double Decalage = 1 << 30;
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(x + Decalage) - (1ll << 30));
+}
+
 bool Fini(double x) {
     return std::isfinite(x);
 }
 
 } // namespace
+
+void DemanderGrandesPages(void* p, std::size_t octets) {
+    ::madvise(p, octets, MADV_HUGEPAGE);
+}
 
 std::optional<ImageTerre> DecoderImageTerre(std::string_view octets, std::string& raison,
                                             int largeur, int hauteur) {
@@ -163,7 +176,7 @@ double PartJour(double hauteurSoleil) {
 // back into the Earth's frame, and its longitude and latitude give the texel. The arc tangents
 // are taken exactly every few pixels only: between two exact ones the texel position is
 // interpolated, once a third exact one, in the middle, shows that the straight line stays
-// within a quarter texel of it; else (near the poles and the limb) each pixel is exact.
+// near it; else (near the poles and the limb) the span is cut in two, down to single pixels.
 void PasseRelief(const Projection& projection, Surface& surface, const TextureTerre& jour,
                  const TextureTerre* nuit, const EntreeNuit* soleil) {
     const int colonnes = surface.ColonnesPixels(), lignes = surface.LignesPixels();
@@ -187,7 +200,7 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
     {
         const double texelsParPixel = jour.Niveau(0).Largeur / (2 * DemiTour) * std::fabs(a);
         double r = texelsParPixel;
-        while (r >= 2 && niveau + 1 < jour.Niveaux() &&
+        while (r > 1.05 && niveau + 1 < jour.Niveaux() &&
                (!avecNuit || niveau + 1 < nuit->Niveaux())) {
             r /= 2;
             ++niveau;
@@ -203,15 +216,19 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
     // The texel position, in 1/256 texel, of the view point (x, y, z).
     struct Position {
         double u, v;
+        double cosLat; // the cosine of the latitude
     };
     auto exacte = [&](double x, double y, double z) -> Position {
         const double sinPhi = cosT * y - sinT * z;
         const double p = sinT * y + cosT * z;
         double lonEst = ArcTangente2(x, p) - lambda;
-        const double lat = ArcTangente2(sinPhi, std::sqrt(x * x + p * p));
+        const double cosLat = std::sqrt(x * x + p * p);
+        const double lat = ArcTangente2(sinPhi, cosLat);
         double u = (lonEst + DemiTour) * echelleU - 0.5;
-        u -= std::floor(u / W) * W;
-        return {u * 256, ((DemiTour / 2 - lat) * echelleV - 0.5) * 256};
+        if (u < 0) u += W;
+        if (u >= W) u -= W;
+        if (!(u >= 0 && u < W)) u = 0;
+        return {u * 256, ((DemiTour / 2 - lat) * echelleV - 0.5) * 256, cosLat};
     };
 
     DirectionVue s{};
@@ -232,18 +249,23 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
     };
     const int j0 = borne(std::ceil((1 - d) / c), 0, lignes);
     const int j1 = borne(std::floor((-1 - d) / c), -1, lignes - 1);
-    constexpr int Pas = 16;
+    constexpr int Pas = 32;
     std::vector<std::uint32_t> rangee(static_cast<std::size_t>(colonnes));
     std::vector<std::int32_t> us(static_cast<std::size_t>(colonnes)),
         vs(static_cast<std::size_t>(colonnes));
 
+    // The disc in bands of columns, each row by row: the texels of a band come back from one
+    // row to the next while they are still in the caches.
+    constexpr int LargeurBande = 96;
+    for (int bande = 0; bande < colonnes; bande += LargeurBande)
     for (int j = j0; j <= j1; ++j) {
         const double y = c * j + d;
         const double r2 = 1 - y * y;
         if (!(r2 >= 0)) continue;
         const double r = std::sqrt(r2);
-        const int i0 = borne(std::ceil((-r - b) / a), 0, colonnes);
-        const int i1 = borne(std::floor((r - b) / a), -1, colonnes - 1);
+        const int i0 = std::max(borne(std::ceil((-r - b) / a), 0, colonnes), bande);
+        const int i1 = std::min(borne(std::floor((r - b) / a), -1, colonnes - 1),
+                                bande + LargeurBande - 1);
         if (i0 > i1) continue;
         auto z = [&](int i) {
             const double x = a * i + b;
@@ -251,14 +273,15 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
         };
         auto exactePixel = [&](int i) { return exacte(a * i + b, y, z(i)); };
 
-        // The texel positions of the row.
-        int p = i0;
-        Position pp = exactePixel(p);
-        us[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(std::floor(pp.u));
-        vs[static_cast<std::size_t>(p)] = static_cast<std::int32_t>(std::floor(pp.v));
-        while (p < i1) {
-            const int q = std::min(p + Pas, i1);
-            Position pq = exactePixel(q);
+        // The texel positions of the row: exact at both ends of a span of pixels, and
+        // interpolated in between once the exact position in its middle lies near the straight
+        // line; else the span is cut in two at its middle, down to single pixels.
+        auto poser = [&](int i, Position e) {
+            us[static_cast<std::size_t>(i)] = Plancher(e.u);
+            vs[static_cast<std::size_t>(i)] = Plancher(e.v);
+        };
+        auto remplir = [&](auto&& soi, int p, Position pp, int q, Position pq) -> void {
+            if (q - p < 2) return;
             // Unwrapped across the date line: within a span the longitude moves by less than
             // half a turn.
             auto deplier = [&](Position x) {
@@ -267,41 +290,68 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 return x;
             };
             const Position pqd = deplier(pq);
-            bool lineaire = q - p >= 2;
+            const int m = (p + q) / 2;
+            const Position pmBrut = exactePixel(m);
+            const Position pm = deplier(pmBrut);
             const bool pres = pp.v < margePole || pp.v > 256.0 * H - margePole ||
                               pq.v < margePole || pq.v > 256.0 * H - margePole;
-            if (pres) lineaire = false;
-            if (lineaire) {
-                const int m = (p + q) / 2;
-                const Position pm = deplier(exactePixel(m));
-                const double t = static_cast<double>(m - p) / (q - p);
-                lineaire = std::fabs(pp.u + t * (pqd.u - pp.u) - pm.u) < 64 &&
-                           std::fabs(pp.v + t * (pqd.v - pp.v) - pm.v) < 64;
-            }
+            const double t = static_cast<double>(m - p) / (q - p);
+            // The error along the parallel counts on the ground, by the cosine of the
+            // latitude.
+            const double cosLat = pm.cosLat;
+            // Half the texels a pixel spans there is allowed (near the limb a pixel spans
+            // many), never less than half a texel: a shift a bilinear read does not show.
+            auto pas = [&](const Position& x, const Position& y2) {
+                const double du = (y2.u - x.u) * cosLat, dv = y2.v - x.v;
+                return std::sqrt(du * du + dv * dv);
+            };
+            const double taux =
+                std::max(pas(pp, pm) / (m - p), pas(pm, pqd) / (q - m)) / 256;
+            const double tolerance = 128 * std::max(1.0, taux);
+            const bool lineaire =
+                !pres && std::fabs(pp.u + t * (pqd.u - pp.u) - pm.u) * cosLat < tolerance &&
+                std::fabs(pp.v + t * (pqd.v - pp.v) - pm.v) < tolerance;
             if (lineaire) {
                 const double du = (pqd.u - pp.u) / (q - p), dv = (pqd.v - pp.v) / (q - p);
-                for (int i = p + 1; i < q; ++i) {
-                    us[static_cast<std::size_t>(i)] =
-                        static_cast<std::int32_t>(std::floor(pp.u + du * (i - p)));
-                    vs[static_cast<std::size_t>(i)] =
-                        static_cast<std::int32_t>(std::floor(pp.v + dv * (i - p)));
-                }
-            } else {
-                for (int i = p + 1; i < q; ++i) {
-                    const Position e = exactePixel(i);
-                    us[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(std::floor(e.u));
-                    vs[static_cast<std::size_t>(i)] = static_cast<std::int32_t>(std::floor(e.v));
-                }
+                for (int i = p + 1; i < q; ++i)
+                    poser(i, {pp.u + du * (i - p), pp.v + dv * (i - p), 0});
+                return;
             }
-            us[static_cast<std::size_t>(q)] = static_cast<std::int32_t>(std::floor(pq.u));
-            vs[static_cast<std::size_t>(q)] = static_cast<std::int32_t>(std::floor(pq.v));
-            p = q;
-            pp = pq;
+            poser(m, pmBrut);
+            soi(soi, p, pp, m, pmBrut);
+            soi(soi, m, pmBrut, q, pq);
+        };
+        {
+            int p = i0;
+            Position pp = exactePixel(p);
+            poser(p, pp);
+            while (p < i1) {
+                const int q = std::min(p + Pas, i1);
+                const Position pq = exactePixel(q);
+                poser(q, pq);
+                remplir(remplir, p, pp, q, pq);
+                p = q;
+                pp = pq;
+            }
         }
 
-        // The colours.
+        // The colours. The texels a few pixels ahead are asked of the memory early: the
+        // picture is larger than the caches, and the reads of a row fall on many of its rows.
+        constexpr int Avance = 12;
+        auto prevenir = [&](const ImageTerre& image, int i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const int iv = std::clamp(vs[k] >> 8, 0, image.Hauteur - 1);
+            const int iu = std::clamp(us[k] >> 8, 0, image.Largeur - 1);
+            const std::uint32_t* l = image.Pixels.data() + static_cast<std::size_t>(iv) * image.Largeur;
+            __builtin_prefetch(l + iu);
+            if (iv + 1 < image.Hauteur) __builtin_prefetch(l + image.Largeur + iu);
+        };
         for (int i = i0; i <= i1; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
+            if (i + Avance <= i1) {
+                prevenir(imageJour, i + Avance);
+                if (imageNuit) prevenir(*imageNuit, i + Avance);
+            }
             if (!imageNuit) {
                 rangee[k] = Texel(imageJour, us[k], vs[k]);
                 continue;

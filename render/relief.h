@@ -9,6 +9,8 @@
 #include "render/surface.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +18,42 @@
 
 namespace kalven {
 
+// Asks for 2 MiB pages for the block [p, p + octets) (nothing where the system has none).
+void DemanderGrandesPages(void* p, std::size_t octets);
+
+
+// Memory for the pixels of a picture: a large one in pages of 2 MiB where the system grants
+// them, since each frame reads texels scattered over megabytes and small pages would cost a
+// translation miss for most of them.
+template <class T>
+struct AllocateurImage {
+    using value_type = T;
+    AllocateurImage() = default;
+    template <class U>
+    AllocateurImage(const AllocateurImage<U>&) {}
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    friend bool operator==(const AllocateurImage&, const AllocateurImage&) { return true; }
+};
+
+template <class T>
+T* AllocateurImage<T>::allocate(std::size_t n) {
+    constexpr std::size_t Page = 2u << 20;
+    if (n > static_cast<std::size_t>(-1) / sizeof(T) - Page) throw std::bad_alloc();
+    const std::size_t octets = n * sizeof(T);
+    const bool grand = octets >= Page;
+    const std::size_t arrondi = grand ? (octets + Page - 1) / Page * Page : octets;
+    void* p = grand ? std::aligned_alloc(Page, arrondi) : std::malloc(octets ? octets : 1);
+    if (!p) throw std::bad_alloc();
+    if (grand) DemanderGrandesPages(p, arrondi);
+    return static_cast<T*>(p);
+}
+
 // Pixels 0xRRGGBB, row by row from the north; column 0 begins at 180 degrees west, the picture
 // spans 360 degrees of longitude and 180 of latitude.
 struct ImageTerre {
     int Largeur = 0, Hauteur = 0;
-    std::vector<std::uint32_t> Pixels;
+    std::vector<std::uint32_t, AllocateurImage<std::uint32_t>> Pixels;
 };
 
 // Sides of a picture the globe takes.

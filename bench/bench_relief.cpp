@@ -1,0 +1,130 @@
+// The real Earth: the picture pass alone (by day, and with the night and its twilight), the
+// detailed lines alone, then a still refresh with "Relief" and every layer, and the frames of a
+// rotation with "Relief" and "Nuit", at the design size and at 1080 pixels. The pictures are
+// read and decoded before the timing, as the frame keeps them after its first.
+#include "render/passetraits.h"
+#include "render/projection.h"
+#include "render/relief.h"
+#include "render/surfaceqt.h"
+#include "ui/donneesrelief.h"
+#include "ui/rafraichissement.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+using namespace kalven;
+
+const DonneesRelief& Donnees() {
+    static const DonneesRelief d{CheminsRelief{}};
+    return d;
+}
+
+Projection Vue(int) {
+    return Projection(48, -5, 1, EchelleDessin / 2 - 2, EchelleDessin / 2);
+}
+
+void PasseImageTerre(benchmark::State& state) {
+    const int pixels = static_cast<int>(state.range(0));
+    const bool nuit = state.range(1) != 0;
+    if (!Donnees().Jour()) {
+        state.SkipWithError(Donnees().Avis().c_str());
+        return;
+    }
+    SurfaceQt image(pixels, pixels);
+    // A June evening over Europe: day, twilight and night on the disc.
+    const EntreeNuit soleil{23.44, 112};
+    for (auto _ : state) {
+        PasseRelief(Vue(pixels), image, *Donnees().Jour(), nuit ? Donnees().Nuit() : nullptr,
+                    nuit ? &soleil : nullptr);
+        benchmark::DoNotOptimize(image.Image().constBits());
+    }
+    state.counters["pixels"] = pixels;
+}
+BENCHMARK(PasseImageTerre)
+    ->Args({PixelsDessin, 0})
+    ->Args({PixelsDessin, 1})
+    ->Args({1080, 0})
+    ->Args({1080, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void PasseTraitsDetailles(benchmark::State& state) {
+    const int pixels = static_cast<int>(state.range(0));
+    if (!Donnees().Traits()) {
+        state.SkipWithError(Donnees().Avis().c_str());
+        return;
+    }
+    SurfaceQt image(pixels, pixels);
+    ResultatTraits r;
+    for (auto _ : state) {
+        r = PasseTraits(Vue(pixels), image, *Donnees().Traits());
+        benchmark::DoNotOptimize(image.Image().constBits());
+    }
+    state.counters["pixels"] = pixels;
+    state.counters["segments"] = r.Segments;
+}
+BENCHMARK(PasseTraitsDetailles)->Arg(PixelsDessin)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+Controles ToutesLesCouches() {
+    Controles c;
+    c.Texte1 = "21";
+    c.Texte2 = "6";
+    c.Texte3 = "2024";
+    c.Texte4 = "19";
+    c.Texte5 = "30";
+    c.DefilementV3 = -48;
+    c.DefilementH1 = 5;
+    c.Coche12 = c.Coche10 = c.Coche13 = c.Coche5 = c.Coche4 = c.Coche8 = c.Coche9 = true;
+    c.Coche16 = c.Coche18 = true;
+    return c;
+}
+
+void ImmobileAvecLeRelief(benchmark::State& state) {
+    const int pixels = static_cast<int>(state.range(0));
+    SurfaceQt image(pixels, pixels);
+    Rafraichissement r(KALVEN_SOURCE_DIR "/data");
+    const Controles c = ToutesLesCouches();
+    r.Commencer(c, image); // reads the pictures and the lines
+    for (auto _ : state) {
+        SortiePanneau s = r.Commencer(c, image);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(image.Image().constBits());
+    }
+    state.counters["pixels"] = pixels;
+}
+BENCHMARK(ImmobileAvecLeRelief)->Arg(PixelsDessin)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+// Frames of a rotation of one hour a frame with "Relief", "Nuit", the continents and the lines.
+void RotationAvecLeRelief(benchmark::State& state) {
+    const int pixels = static_cast<int>(state.range(0));
+    SurfaceQt image(pixels, pixels);
+    Rafraichissement r(KALVEN_SOURCE_DIR "/data");
+    Controles c = ToutesLesCouches();
+    r.RotationEnCours = 1;
+    r.EtatAnimation = 1;
+    r.PasAnimation = 1;
+    r.PasRotation = 15;
+    r.Commencer(c, image);
+    for (auto _ : state) {
+        SortiePanneau s = r.CadreSuivant(c, image);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(image.Image().constBits());
+    }
+    state.counters["pixels"] = pixels;
+}
+BENCHMARK(RotationAvecLeRelief)->Arg(PixelsDessin)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
