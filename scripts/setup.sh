@@ -7,6 +7,8 @@ paquets=(
     libgmock-dev libbenchmark-dev
     # the precise engine
     liberfa-dev
+    # the pictures of the Earth by day and by night ("Relief")
+    xplanet-images
     # fonts, and the real-window tests
     fonts-dejavu-core fonts-dejavu-extra fontconfig xvfb xauth openbox xdotool x11-utils
     imagemagick
