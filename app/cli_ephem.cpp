@@ -3,6 +3,7 @@
 // with --frames, the panel of each frame of the window's animation, one line per frame.
 #include "app/cli.h"
 #include "app/cli_animation.h"
+#include "app/cli_ecriture.h"
 #include "app/cli_situation.h"
 #include "app/sortie_progression.h"
 
@@ -75,7 +76,7 @@ void EcrireTexte(const Panneau& p) {
     sortie += "Heure Locale " + p.Etiquette15 + '\n';
     sortie += p.Etiquette19 + '\n';
     sortie += p.Etiquette22 + '\n';
-    std::fwrite(sortie.data(), 1, sortie.size(), stdout);
+    EcrireSortie(sortie);
 }
 
 // A number with no JSON form (not finite) is written null.
@@ -114,7 +115,7 @@ void EcrireJson(const Ephemerides& e, const Panneau& p) {
     racine.insert("Etiquette20", p.Etiquette20 ? TexteJson(*p.Etiquette20) : QJsonValue());
     racine.insert("Etiquette21", TexteJson(p.Etiquette21));
     const QByteArray texte = QJsonDocument(racine).toJson(QJsonDocument::Indented);
-    std::fwrite(texte.constData(), 1, static_cast<size_t>(texte.size()), stdout);
+    EcrireSortie({texte.constData(), static_cast<size_t>(texte.size())});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -319,9 +320,9 @@ int TableAnimation(const EntreePasse& lue, const Animation& a, bool json) {
         Bloc bloc = std::move(blocs.front());
         blocs.pop_front();
         const std::string texte = bloc.texte.get();
-        if (!echec && std::fwrite(texte.data(), 1, texte.size(), stdout) != texte.size()) {
+        if (!echec && !EcrireSortie(texte)) {
             Erreur(QStringLiteral("impossible d'écrire l'image ") + QString::number(bloc.premier) +
-                   QStringLiteral(" : ") + QString::fromLocal8Bit(std::strerror(errno)));
+                   QStringLiteral(" : ") + QString::fromStdString(EchecSortie().value_or("")));
             echec = true;
         }
     };
@@ -402,7 +403,7 @@ int commandeEphem(QStringList args) {
                                    "[--json] [options]") +
                     aideTexte.mid(aideTexte.indexOf('\n'));
         const QByteArray texte = aideTexte.toUtf8();
-        std::fwrite(texte.constData(), 1, static_cast<size_t>(texte.size()), stdout);
+        EcrireSortie({texte.constData(), static_cast<size_t>(texte.size())});
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {

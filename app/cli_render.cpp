@@ -2,6 +2,7 @@
 // PNG, without a display; or the frames of the window's animation, one PNG each.
 #include "app/cli.h"
 #include "app/cli_animation.h"
+#include "app/cli_ecriture.h"
 #include "app/cli_situation.h"
 #include "app/sortie_images.h"
 #include "app/sortie_motif.h"
@@ -149,7 +150,7 @@ int commandeRender(QStringList args) {
                                "--out image-%04d.png [options]") +
                 texte.mid(texte.indexOf('\n'));
         const QByteArray octets = texte.toUtf8();
-        std::fwrite(octets.constData(), 1, static_cast<size_t>(octets.size()), stdout);
+        EcrireSortie({octets.constData(), static_cast<size_t>(octets.size())});
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {

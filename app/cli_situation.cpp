@@ -131,6 +131,16 @@ std::optional<EntreePasse> LireSituation(const QCommandLineParser& parser,
     entree.Lambda = -*lon; // the program counts longitudes westward
     entree.DecalageHeures = *decalage;
     entree.Precis = parser.isSet(o.precis);
+    if (entree.Precis) {
+        // The precise engine gives no number this far from our era: the pass keeps its classical
+        // values, and the user is told so.
+        EntreePasse essai = entree;
+        kalven::Ephemerides e;
+        kalven::CalculEphemerides(essai, e);
+        if (std::isfinite(e.JourJulien) && e.JourJulien != 0 && !e.Precis)
+            erreur(QStringLiteral("moteur précis indisponible à cette date, moteur classique "
+                                  "utilisé"));
+    }
     return entree;
 }
 

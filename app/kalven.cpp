@@ -1,5 +1,6 @@
 // kalven: the globe and planets window. It opens maximized on the computer's clock, read in
 // Universal Time, in the working directory that holds "USA01", "locat" and "situat2".
+#include "store/fichier.h"
 #include "ui/fenetre.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #ifndef KALVEN_VERSION
 #define KALVEN_VERSION "0"
@@ -25,22 +27,29 @@ constexpr const char* Aide =
     "  -h, --help     Affiche cette aide.\n"
     "  --version      Affiche la version.\n";
 
+// Help and version: a standard output that cannot take them is said in one line, status 1.
+int Afficher(const std::string& texte) {
+    const int erreur = kalven::EcrireTout(1, texte);
+    if (erreur == 0) return 0;
+    std::fprintf(stderr, "kalven : impossible d'écrire la sortie : %s\n",
+                 kalven::RaisonSysteme(erreur).c_str());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // A write past a file-size limit fails with its error instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Help and version are answered before any window system is reached: they need no display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(Aide, stdout);
-            return 0;
+            return Afficher(Aide);
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("kalven " KALVEN_VERSION);
-            return 0;
+            return Afficher("kalven " KALVEN_VERSION "\n");
         }
     }
-    // A write past a file-size limit fails with its error instead of ending the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalven"));
 

@@ -1,6 +1,7 @@
 // kalven-cli: the program's computations without its window. The first argument names the
 // sub-command; the rest belongs to it.
 #include "app/cli.h"
+#include "app/cli_ecriture.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -47,13 +49,13 @@ int main(int argc, char** argv) {
     }
     const QString sousCommande = args.at(1);
     if (sousCommande == "--help" || sousCommande == "-h") {
-        std::printf("%s\n", Usage);
-        return 0;
+        kalven::EcrireSortie(std::string(Usage) + "\n");
+        return kalven::TerminerCommande("", 0);
     }
     // The sub-command sees its own name first, then its options.
     const QStringList suite = args.mid(1);
-    if (sousCommande == "ephem") return commandeEphem(suite);
-    if (sousCommande == "render") return commandeRender(suite);
+    if (sousCommande == "ephem") return kalven::TerminerCommande("ephem", commandeEphem(suite));
+    if (sousCommande == "render") return kalven::TerminerCommande("render", commandeRender(suite));
     std::fprintf(stderr, "kalven-cli : sous-commande inconnue : %s ; %s\n",
                  sousCommande.toUtf8().constData(), Usage);
     return 2;

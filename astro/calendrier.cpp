@@ -129,11 +129,18 @@ std::string TexteDateImage(const DateCalendrier& d) {
 }
 
 double TempsSideralMoyen0(double jour, double mois, double annee) {
-    const double JD0 = DateVersJourJulien(jour, mois, annee, 0);
+    // The series holds at 0 h UT only (it counts the turns beyond the whole ones of each day):
+    // a day with a fraction takes it at the start of its day, then the fraction's turn, so that
+    // 5.75 at 0 h and 5 at 18 h are one instant with one sidereal time.
+    const double debut = std::floor(jour);
+    const double JD0 = DateVersJourJulien(debut, mois, annee, 0);
     const double T0 = (JD0 - 2415020) / 36525;
     // Meeus: sidereal time at 0 h UT in revolutions.
     const double theta = 0.276919398 + 100.0021359 * T0 + 0.000001075 * T0 * T0;
-    return (theta - INT(theta)) * 24;
+    const double ts0 = (theta - INT(theta)) * 24;
+    if (!(jour > debut)) return ts0;
+    const double ts = std::fmod(ts0 + (jour - debut) * 24 * 1.002737909, 24.0);
+    return ts < 0 ? ts + 24 : ts;
 }
 
 double EquationEquinoxes(double Nutation, double Obliquite) {

@@ -56,7 +56,8 @@ std::string TexteDateEtiquette(const DateCalendrier& d);
 // The date-time box on the globe picture: "05/03/1999 à:07 h 04 mn 09".
 std::string TexteDateImage(const DateCalendrier& d);
 
-// Greenwich mean sidereal time at 0 h UT of the given date, hours in [0, 24).
+// Greenwich mean sidereal time at 0 h UT of the given date, hours in [0, 24); a day with a
+// fraction gives the sidereal time at that fraction of the day.
 double TempsSideralMoyen0(double jour, double mois, double annee);
 
 // The equation of the equinoxes in hours: what turns the mean sidereal time into the apparent

@@ -3,6 +3,11 @@
 #include "astro/format.h"
 #include "store/champs.h"
 
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace kalven {
 
 namespace {
@@ -75,9 +80,50 @@ ResultatContour LireContour(const std::string& chemin) {
     return LireFichier(fichier);
 }
 
+namespace {
+
+std::optional<EmpreinteContour> EmpreinteFichier(const std::string& chemin) {
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    std::optional<EmpreinteContour> e;
+    struct stat s;
+    if (::fstat(fd, &s) == 0 && S_ISREG(s.st_mode)) {
+        e.emplace();
+        e->ChangeSecondes = static_cast<std::int64_t>(s.st_ctim.tv_sec);
+        e->ChangeNanos = static_cast<std::int64_t>(s.st_ctim.tv_nsec);
+        const off_t taille = s.st_size;
+        const off_t bloc = static_cast<off_t>(EmpreinteContour::TailleBloc);
+        const auto lire = [&](off_t depuis, off_t longueur) {
+            const std::size_t avant = e->Octets.size();
+            e->Octets.resize(avant + static_cast<std::size_t>(longueur));
+            const ssize_t lu = ::pread(fd, e->Octets.data() + avant,
+                                       static_cast<std::size_t>(longueur), depuis);
+            e->Octets.resize(avant + static_cast<std::size_t>(std::max<ssize_t>(lu, 0)));
+        };
+        if (taille <= 2 * bloc) {
+            lire(0, taille);
+        } else {
+            lire(0, bloc);
+            lire(taille - bloc, bloc);
+        }
+    }
+    ::close(fd);
+    return e;
+}
+
+} // namespace
+
 const ResultatContour& LecteurContour::Lire(const std::string& chemin) {
     const std::optional<EtatFichier> etat = EtatFichierOrdinaire(chemin);
-    if (etat && etat_ && etat == etat_ && chemin == chemin_) return dernier_;
+    if (etat && etat_ && etat == etat_ && chemin == chemin_) {
+        // Same size and modification time: the file may still have been rewritten in place
+        // within one tick of the clock that stamps it. Its change time and its first and last
+        // blocks tell.
+        const std::optional<EmpreinteContour> empreinte = EmpreinteFichier(chemin);
+        if (empreinte && empreinte == empreinte_) return dernier_;
+    }
+    // Taken before the reading: a change while it is read shows at the next call.
+    empreinte_ = EmpreinteFichier(chemin);
     FichierLu fichier(chemin);
     dernier_ = LireFichier(fichier);
     chemin_ = chemin;

@@ -4,6 +4,7 @@
 #include "store/fichier.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <string>
@@ -34,10 +35,19 @@ ResultatContour LireContour(std::istream& flux);
 // bound and is not complete.
 ResultatContour LireContour(const std::string& chemin);
 
+// What tells a file rewritten in place with the same size and modification time: its change
+// time and its first and last blocks (the whole of a small file).
+struct EmpreinteContour {
+    static constexpr std::size_t TailleBloc = 4096;
+    std::int64_t ChangeSecondes = 0, ChangeNanos = 0;
+    std::string Octets;
+    bool operator==(const EmpreinteContour&) const = default;
+};
+
 // Keeps the points of the last reading with the state of the file they were read from, and reads
-// the file again only when its size or modification time has changed (or another file has taken
-// its name): the frames of an animation draw the same points as reading it every time, without
-// the work.
+// the file again only when its size, modification time, change time or first and last blocks
+// have changed (or another file has taken its name): the frames of an animation draw the same
+// points as reading it every time, without parsing it again.
 class LecteurContour {
   public:
     const ResultatContour& Lire(const std::string& chemin);
@@ -45,6 +55,7 @@ class LecteurContour {
   private:
     std::string chemin_;
     std::optional<EtatFichier> etat_;
+    std::optional<EmpreinteContour> empreinte_;
     ResultatContour dernier_;
 };
 

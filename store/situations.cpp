@@ -6,9 +6,13 @@
 #include "store/fichier.h"
 
 #include <cerrno>
+#include <chrono>
 #include <deque>
 #include <fcntl.h>
+#include <iterator>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kalven {
@@ -32,7 +36,30 @@ std::string ResumeSituation(const Situation& s) {
            "\n Lambda = " + NombreCourt(s.Lambda);
 }
 
+namespace {
+
+// The texts read back at fixed columns (day, month, year, hour, minute, zoom) and their widths.
+constexpr std::size_t LargeursColonnes[] = {2, 2, 4, 2, 2, 5};
+
+// Takes the file's advisory lock, waiting while another save holds it, a few seconds at most:
+// a program that keeps it longer is not saving a record.
+bool Verrouiller(int fd) {
+    for (int essai = 0; essai < 500; ++essai) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return errno == ENOLCK || errno == EINVAL;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+} // namespace
+
 std::optional<std::string> AjouterSituation(const std::string& chemin, const Situation& s) {
+    // A record whose date, time or zoom does not fit its columns would restore shifted.
+    const std::vector<std::string> textes = TextesSituation(s);
+    for (std::size_t i = 0; i < std::size(LargeursColonnes); ++i)
+        if (textes[i].size() != LargeursColonnes[i])
+            return std::string(i == 2 ? RaisonAnneeHorsColonnes : RaisonChampHorsColonnes);
     // O_NONBLOCK: a FIFO in the file's place must not block the save. Opened for reading too, to
     // look at the last byte: a line left incomplete by an interrupted save must not swallow the
     // new record.
@@ -49,9 +76,21 @@ std::optional<std::string> AjouterSituation(const std::string& chemin, const Sit
         ::close(fd);
         return std::string(RaisonPasOrdinaire);
     }
+    // Another program saving into the same file holds the lock over its append and its undoing:
+    // the size this save may cut back to is the one seen under the lock. (A file system without
+    // locks saves unlocked, as before.)
+    if (!Verrouiller(fd)) {
+        ::close(fd);
+        return std::string(RaisonVerrouille);
+    }
+    if (::fstat(fd, &etat) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return RaisonSysteme(e);
+    }
     const off_t tailleAvant = etat.st_size;
 
-    std::string donnees = LigneSituation(s) + "\n";
+    std::string donnees = EcrireChamps(textes) + "\n";
     if (lisible && tailleAvant > 0) {
         char dernier = '\n';
         if (::pread(fd, &dernier, 1, tailleAvant - 1) == 1 && dernier != '\n') {
@@ -65,6 +104,7 @@ std::optional<std::string> AjouterSituation(const std::string& chemin, const Sit
     if (erreur == 0 && ::fsync(fd) != 0) erreur = errno;
     // A save that did not go through leaves the file as it was, byte for byte.
     if (erreur != 0 && ::ftruncate(fd, tailleAvant) == 0) ::fsync(fd);
+    // Closing releases the lock, after the undoing.
     if (::close(fd) != 0 && erreur == 0 && errno != EINTR) erreur = errno;
     if (erreur != 0) return RaisonSysteme(erreur);
     return std::nullopt;

@@ -31,8 +31,18 @@ std::string ResumeSituation(const Situation& s);
 // record goes out in one write and is flushed to the disk; a write that fails (a full disk, a
 // file-size limit) is undone by cutting the file back to its size before the save, so that it is
 // byte for byte what it was. A name that does not lead to a regular file (a FIFO, a folder, a
-// device) is never written. Returns nullopt on success, otherwise the reason in French ("ce n'est
-// pas un fichier ordinaire", "le disque est plein"...).
+// device) is never written. Saves into one file from several windows or programs follow one
+// another under an advisory lock (flock), so that undoing a failed save never cuts off another's
+// record. A situation whose year is not four digits (0 to 9999), or whose day, month, hour,
+// minute or zoom does not fit its columns, is refused: it would not restore as it was saved.
+// Returns nullopt on success, otherwise the reason in French ("ce n'est pas un fichier
+// ordinaire", "le disque est plein"...).
+inline constexpr const char* RaisonAnneeHorsColonnes =
+    "l'année doit s'écrire en quatre chiffres (0 à 9999) pour être relue telle quelle";
+inline constexpr const char* RaisonChampHorsColonnes =
+    "le jour, le mois, l'heure, la minute ou le zoom ne tient pas dans sa colonne du fichier";
+inline constexpr const char* RaisonVerrouille =
+    "le fichier est retenu par un autre programme qui l'écrit";
 std::optional<std::string> AjouterSituation(const std::string& chemin, const Situation& s);
 
 // Most recent records listed; older ones stay in the file.

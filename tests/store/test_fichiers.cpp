@@ -195,8 +195,8 @@ TEST_F(FichiersBornes, UnFichierJusteAuDelaDeLaBorneNEstPasLuAuDela) {
 
 using CacheContour = DossierTemporaire;
 
-// The outline file is read again only when its size or modification time changes, or when
-// another file takes its name.
+// The outline file is read again only when it changes: its size, its modification time, or its
+// contents rewritten in place within one tick; or when another file takes its name.
 TEST_F(CacheContour, RelitSeulementQuandLeFichierChange) {
     const std::string chemin = Chemin("USA01");
     Ecrire(chemin, "28.0N  97.0W\n");
@@ -204,7 +204,11 @@ TEST_F(CacheContour, RelitSeulementQuandLeFichierChange) {
     using Points = std::vector<std::pair<double, double>>;
     EXPECT_EQ(lecteur.Lire(chemin).Points, (Points{{28, 97}}));
 
-    // Same size, same modification time: the points kept are those of the last reading.
+    // Asked again with nothing changed: the points of the last reading.
+    EXPECT_EQ(lecteur.Lire(chemin).Points, (Points{{28, 97}}));
+
+    // Rewritten in place within one tick of the clock: same size, same modification time, yet
+    // read again.
     struct stat avant;
     ASSERT_EQ(::stat(chemin.c_str(), &avant), 0);
     {
@@ -213,12 +217,16 @@ TEST_F(CacheContour, RelitSeulementQuandLeFichierChange) {
     }
     const timespec temps[2] = {avant.st_atim, avant.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, chemin.c_str(), temps, 0), 0);
-    EXPECT_EQ(lecteur.Lire(chemin).Points, (Points{{28, 97}}));
+    EXPECT_EQ(lecteur.Lire(chemin).Points, (Points{{29, 97}}));
 
     // Another modification time: read again.
+    {
+        std::fstream f(chemin, std::ios::in | std::ios::out | std::ios::binary);
+        f.write("31", 2);
+    }
     const timespec plusTard[2] = {avant.st_atim, {avant.st_mtim.tv_sec + 5, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, chemin.c_str(), plusTard, 0), 0);
-    EXPECT_EQ(lecteur.Lire(chemin).Points, (Points{{29, 97}}));
+    EXPECT_EQ(lecteur.Lire(chemin).Points, (Points{{31, 97}}));
 
     // Another size.
     Ecrire(chemin, "29.0N  97.0W\n30.0N  90.0W\n");
