@@ -13,38 +13,68 @@ constexpr double ArcMinute = 3.14159265358979323846 / (180 * 60);
 
 } // namespace
 
-TraitsTerre::TraitsTerre(const Traits& t) {
-    const std::size_t n = std::min(t.Latitudes.size(), t.Longitudes.size());
-    points_.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const double lat = t.Latitudes[i] * ArcMinute, lon = t.Longitudes[i] * ArcMinute;
-        points_.push_back({static_cast<float>(std::cos(lat) * std::cos(lon)),
-                           static_cast<float>(std::cos(lat) * std::sin(lon)),
-                           static_cast<float>(std::sin(lat))});
-    }
-    for (const LigneTrait& l : t.Lignes) {
-        if (l.Debut >= l.Fin || l.Fin > n) continue;
+namespace {
+
+// Cuts the lines into pieces, each with the cap that holds it.
+void Morceaux(TraitsTerre::Ensemble& e, GenreTrait genre, std::uint32_t debut, std::uint32_t fin) {
+    const auto& points = e.Points;
+    for (std::uint32_t d = debut; d + 1 < fin;) {
+        const std::uint32_t f = std::min(fin, d + TraitsTerre::PointsMorceau);
         double cx = 0, cy = 0, cz = 0;
-        for (std::uint32_t i = l.Debut; i < l.Fin; ++i) {
-            cx += points_[i].x;
-            cy += points_[i].y;
-            cz += points_[i].z;
+        for (std::uint32_t i = d; i < f; ++i) {
+            cx += points[i].x;
+            cy += points[i].y;
+            cz += points[i].z;
         }
         const double norme = std::sqrt(cx * cx + cy * cy + cz * cz);
-        Direction centre{1, 0, 0};
+        TraitsTerre::Direction centre = points[d];
         if (norme > 1e-9)
             centre = {static_cast<float>(cx / norme), static_cast<float>(cy / norme),
                       static_cast<float>(cz / norme)};
         double cosMin = 1;
-        for (std::uint32_t i = l.Debut; i < l.Fin; ++i)
-            cosMin = std::min(cosMin, static_cast<double>(centre.x) * points_[i].x +
-                                          static_cast<double>(centre.y) * points_[i].y +
-                                          static_cast<double>(centre.z) * points_[i].z);
+        for (std::uint32_t i = d; i < f; ++i)
+            cosMin = std::min(cosMin, static_cast<double>(centre.x) * points[i].x +
+                                          static_cast<double>(centre.y) * points[i].y +
+                                          static_cast<double>(centre.z) * points[i].z);
         // A margin for the rounding of the floats.
         cosMin = std::clamp(cosMin - 1e-5, -1.0, 1.0);
         const double rayon = std::acos(cosMin);
-        lignes_.push_back({l.Genre, l.Debut, l.Fin, centre, static_cast<float>(cosMin),
-                           static_cast<float>(2 * std::sin(rayon / 2) + 1e-5)});
+        e.Lignes.push_back({genre, d, f, centre, static_cast<float>(cosMin),
+                            static_cast<float>(2 * std::sin(rayon / 2) + 1e-5)});
+        d = f - 1;
+    }
+}
+
+} // namespace
+
+TraitsTerre::TraitsTerre(const Traits& t) {
+    const std::size_t n = std::min(t.Latitudes.size(), t.Longitudes.size());
+    std::vector<Direction> tous;
+    tous.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double lat = t.Latitudes[i] * ArcMinute, lon = t.Longitudes[i] * ArcMinute;
+        tous.push_back({static_cast<float>(std::cos(lat) * std::cos(lon)),
+                        static_cast<float>(std::cos(lat) * std::sin(lon)),
+                        static_cast<float>(std::sin(lat))});
+    }
+    const double d2 = DistanceReduite * DistanceReduite;
+    for (const LigneTrait& l : t.Lignes) {
+        if (l.Debut >= l.Fin || l.Fin > n) continue;
+        const auto debut = static_cast<std::uint32_t>(complet_.Points.size());
+        complet_.Points.insert(complet_.Points.end(), tous.begin() + l.Debut, tous.begin() + l.Fin);
+        Morceaux(complet_, l.Genre, debut, static_cast<std::uint32_t>(complet_.Points.size()));
+        // Thinned: a point is kept when far enough from the last one kept; the last is kept.
+        const auto debutReduit = static_cast<std::uint32_t>(reduit_.Points.size());
+        for (std::uint32_t i = l.Debut; i < l.Fin; ++i) {
+            const Direction& p = tous[i];
+            if (i > l.Debut && i + 1 < l.Fin) {
+                const Direction& q = reduit_.Points.back();
+                const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+                if (dx * dx + dy * dy + dz * dz < d2) continue;
+            }
+            reduit_.Points.push_back(p);
+        }
+        Morceaux(reduit_, l.Genre, debutReduit, static_cast<std::uint32_t>(reduit_.Points.size()));
     }
 }
 
@@ -83,9 +113,11 @@ ResultatTraits PasseTraits(const Projection& projection, Surface& surface,
     };
     std::vector<Surface::Sommet> sommets;
     sommets.reserve(4096);
-    const auto& points = traits.Points();
+    const TraitsTerre::Ensemble& ensemble =
+        pixel > TraitsTerre::DistanceReduite ? traits.Reduit() : traits.Complet();
+    const auto& points = ensemble.Points;
 
-    for (const TraitsTerre::Ligne& l : traits.Tout()) {
+    for (const TraitsTerre::Ligne& l : ensemble.Lignes) {
         const Vue c = versVue(l.Centre.x, l.Centre.y, l.Centre.z);
         // The whole cap on the far side: the angle from the centre of the view to the cap's
         // centre exceeds 90 degrees plus its radius.

@@ -18,33 +18,41 @@ inline constexpr Couleur CouleurTraitsFrontieres{255, 190, 90};
 class TraitsTerre {
   public:
     explicit TraitsTerre(const Traits& traits);
-    std::size_t Lignes() const { return lignes_.size(); }
 
     struct Direction {
         float x, y, z;
     };
+    // A piece of a line, of at most PointsMorceau points, the last shared with the next piece.
     struct Ligne {
         GenreTrait Genre;
         std::uint32_t Debut, Fin;
-        Direction Centre;   // of the cap holding the line
-        float CosRayon;     // cosine of its angular radius
-        float CordeRayon;   // chord of its angular radius
+        Direction Centre; // of the cap holding the piece
+        float CosRayon;   // cosine of its angular radius
+        float CordeRayon; // chord of its angular radius
     };
-    const std::vector<Ligne>& Tout() const { return lignes_; }
-    const std::vector<Direction>& Points() const { return points_; }
+    static constexpr std::uint32_t PointsMorceau = 256;
+    // The points of the lines, whole or thinned to one every DistanceReduite radian at most.
+    struct Ensemble {
+        std::vector<Ligne> Lignes;
+        std::vector<Direction> Points;
+    };
+    static constexpr double DistanceReduite = 0.002; // about 0.11 degree, 13 km
+    const Ensemble& Complet() const { return complet_; }
+    const Ensemble& Reduit() const { return reduit_; }
+    std::size_t Lignes() const { return complet_.Lignes.size(); }
 
   private:
-    std::vector<Ligne> lignes_;
-    std::vector<Direction> points_;
+    Ensemble complet_, reduit_;
 };
 
 struct ResultatTraits {
-    int Lignes = 0;   // lines drawn, in part or whole
+    int Lignes = 0;   // pieces of lines drawn, in part or whole
     int Segments = 0; // segments drawn
 };
 
 // Draws the visible part of every line, cut at the horizon, the coastlines and lakes in cyan and
-// the borders in their own colour, one pixel wide.
+// the borders in their own colour, one pixel wide; from the thinned points when two pixels span
+// more than their distance.
 ResultatTraits PasseTraits(const Projection& projection, Surface& surface,
                            const TraitsTerre& traits);
 
