@@ -178,7 +178,7 @@ double PartJour(double hauteurSoleil) {
 // interpolated, once a third exact one, in the middle, shows that the straight line stays
 // near it; else (near the poles and the limb) the span is cut in two, down to single pixels.
 void PasseRelief(const Projection& projection, Surface& surface, const TextureTerre& jour,
-                 const TextureTerre* nuit, const EntreeNuit* soleil) {
+                 const TextureTerre* nuit, const EntreeNuit* soleil, MemoireRelief* memoire) {
     const int colonnes = surface.ColonnesPixels(), lignes = surface.LignesPixels();
     const double largeur = surface.LargeurEchelle(), hauteur = surface.HauteurEchelle();
     const double grs = projection.Grs();
@@ -190,6 +190,34 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                           nuit->Niveau(0).Largeur == jour.Niveau(0).Largeur &&
                           nuit->Niveau(0).Hauteur == jour.Niveau(0).Hauteur &&
                           Fini(soleil->DeltaSoleil) && Fini(soleil->AngleGreenwichSoleil);
+
+    // The same inputs as the picture kept: written again as it was.
+    const std::array<double, 11> cle{projection.Lambda(),
+                                     projection.T(),
+                                     grs,
+                                     projection.CentreX(),
+                                     projection.CentreY(),
+                                     static_cast<double>(colonnes),
+                                     static_cast<double>(lignes),
+                                     largeur,
+                                     hauteur,
+                                     avecNuit ? soleil->DeltaSoleil : 0.0,
+                                     avecNuit ? soleil->AngleGreenwichSoleil : 0.0};
+    const TextureTerre* nuitLue = avecNuit ? nuit : nullptr;
+    if (memoire && memoire->valide_ && memoire->cle_ == cle && memoire->jour_ == &jour &&
+        memoire->nuit_ == nuitLue) {
+        for (const MemoireRelief::Plage& p : memoire->plages_)
+            surface.Pixels(p.ligne, p.x1,
+                           std::span<const std::uint32_t>(memoire->pixels_.data() + p.debut, p.n));
+        return;
+    }
+    const bool garder = memoire && static_cast<std::size_t>(colonnes) * static_cast<std::size_t>(lignes) <=
+                                       MemoireRelief::PixelsMemoireMax;
+    if (memoire) {
+        memoire->valide_ = false;
+        memoire->plages_.clear();
+        memoire->pixels_.clear();
+    }
 
     const double uniteX = largeur / colonnes, uniteY = hauteur / lignes;
     const double a = uniteX / (90 * grs), b = (0.5 * uniteX - projection.CentreX()) / (90 * grs);
@@ -369,9 +397,19 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                                     Texel(imageJour, us[k], vs[k]), f);
             }
         }
-        surface.Pixels(j, i0,
-                       std::span<const std::uint32_t>(rangee.data() + i0,
-                                                      static_cast<std::size_t>(i1 - i0 + 1)));
+        const std::span<const std::uint32_t> plage(rangee.data() + i0,
+                                                   static_cast<std::size_t>(i1 - i0 + 1));
+        surface.Pixels(j, i0, plage);
+        if (garder) {
+            memoire->plages_.push_back({j, i0, memoire->pixels_.size(), plage.size()});
+            memoire->pixels_.insert(memoire->pixels_.end(), plage.begin(), plage.end());
+        }
+    }
+    if (garder) {
+        memoire->valide_ = true;
+        memoire->cle_ = cle;
+        memoire->jour_ = &jour;
+        memoire->nuit_ = nuitLue;
     }
 }
 

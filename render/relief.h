@@ -8,6 +8,7 @@
 #include "render/projection.h"
 #include "render/surface.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -86,11 +87,37 @@ std::uint32_t CouleurImage(const ImageTerre& image, double latitude, double lonE
 // down, linear in the altitude in between.
 double PartJour(double hauteurSoleil);
 
+// The last picture a pass painted, with what it was painted from: a pass from the same view,
+// surface, pictures and Sun (a still refresh that changed only another layer) writes the same
+// pixels again without computing them. Kept for pictures of at most PixelsMemoireMax pixels.
+class MemoireRelief {
+  public:
+    static constexpr std::size_t PixelsMemoireMax = 1u << 22;
+    void Oublier() { valide_ = false; }
+
+  private:
+    friend void PasseRelief(const Projection&, Surface&, const TextureTerre&, const TextureTerre*,
+                            const EntreeNuit*, MemoireRelief*);
+    struct Plage {
+        int ligne, x1;
+        std::size_t debut, n;
+    };
+    bool valide_ = false;
+    std::array<double, 11> cle_{};
+    const TextureTerre* jour_ = nullptr;
+    const TextureTerre* nuit_ = nullptr;
+    std::vector<Plage> plages_;
+    std::vector<std::uint32_t> pixels_;
+};
+
 // Paints every pixel whose centre lies on the disc with the day picture; with `soleil`, and a
 // night picture of the day picture's size, each pixel mixes the two by PartJour of the Sun's
 // altitude there. Nothing outside the disc is touched; nothing is drawn when the view is not a
 // number or the picture is empty.
+// With `memoire`, the picture is kept there, or written from it when it was painted from the
+// same inputs.
 void PasseRelief(const Projection& projection, Surface& surface, const TextureTerre& jour,
-                 const TextureTerre* nuit = nullptr, const EntreeNuit* soleil = nullptr);
+                 const TextureTerre* nuit = nullptr, const EntreeNuit* soleil = nullptr,
+                 MemoireRelief* memoire = nullptr);
 
 } // namespace kalven

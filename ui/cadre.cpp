@@ -29,6 +29,7 @@ struct EtatCadre {
     LecteurContour contour;    // the outline file, read again only when it changes
     CheminsRelief cheminsRelief;
     std::unique_ptr<DonneesRelief> relief; // read the first time "Relief" is on, then kept
+    MemoireRelief memoireRelief;           // the last picture of the Earth painted
 };
 
 RenduCadre::RenduCadre(std::string repertoire)
@@ -46,6 +47,7 @@ void RenduCadre::ViderTraces() {
 
 void RenduCadre::DefinirCheminsRelief(CheminsRelief chemins) {
     etat_->cheminsRelief = std::move(chemins);
+    etat_->memoireRelief.Oublier();
     etat_->relief.reset();
 }
 
@@ -91,7 +93,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
                             AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)};
     if (relief && relief->Jour())
         PasseRelief(projection, surface, *relief->Jour(), c.Coche16 ? relief->Nuit() : nullptr,
-                    c.Coche16 ? &soleil : nullptr);
+                    c.Coche16 ? &soleil : nullptr, &etat.memoireRelief);
     else if (c.Coche16)
         PasseNuit(projection, surface, soleil);
     if (c.Coche12) CorrectionParallaxe(eph, e.Phi);

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <tuple>
 
 using namespace kalven;
 
@@ -158,6 +159,31 @@ TEST(PasseRelief, ChaquePixelDuDisqueMontreLePointDeLaSphereQuIlDessine) {
                     << g.LonOuest;
             }
         EXPECT_GT(peints, vue.Grs >= 1 ? vue.pixels * vue.pixels / 2 : 1000);
+    }
+}
+
+TEST(PasseRelief, LaMemoireRedonneLeMemeDisqueEtSuitToutChangement) {
+    const EntreeNuit soleil{10, 60};
+    auto peindre = [&](const Projection& p, const EntreeNuit* s, MemoireRelief* m, int pixels) {
+        SurfaceQt surface(pixels, pixels);
+        PasseRelief(p, surface, TextureJour(), &TextureNuit(), s, m);
+        return surface.Image();
+    };
+    const Projection vue(48, -5, 1, EchelleDessin / 2 - 2, EchelleDessin / 2);
+    const Projection tournee(48, -6, 1, EchelleDessin / 2 - 2, EchelleDessin / 2);
+    const EntreeNuit plusTard{10, 61};
+    MemoireRelief m;
+    const QImage premiere = peindre(vue, &soleil, &m, 300);
+    EXPECT_EQ(peindre(vue, &soleil, &m, 300), premiere);
+    EXPECT_EQ(peindre(vue, &soleil, nullptr, 300), premiere);
+    // Another view, another Sun, no night, another size: each painted afresh.
+    for (const auto& [p, s, pixels] :
+         {std::tuple{tournee, &soleil, 300}, std::tuple{vue, &plusTard, 300},
+          std::tuple{vue, static_cast<const EntreeNuit*>(nullptr), 300},
+          std::tuple{vue, &soleil, 301}}) {
+        const QImage attendue = peindre(p, s, nullptr, pixels);
+        EXPECT_NE(attendue, premiere);
+        EXPECT_EQ(peindre(p, s, &m, pixels), attendue);
     }
 }
 
