@@ -31,6 +31,7 @@ Projection Vue(int) {
 void PasseImageTerre(benchmark::State& state) {
     const int pixels = static_cast<int>(state.range(0));
     const bool nuit = state.range(1) != 0;
+    const bool enMouvement = state.range(2) != 0;
     if (!Donnees().Jour()) {
         state.SkipWithError(Donnees().Avis().c_str());
         return;
@@ -40,16 +41,18 @@ void PasseImageTerre(benchmark::State& state) {
     const EntreeNuit soleil{23.44, 112};
     for (auto _ : state) {
         PasseRelief(Vue(pixels), image, *Donnees().Jour(), nuit ? Donnees().Nuit() : nullptr,
-                    nuit ? &soleil : nullptr);
+                    nuit ? &soleil : nullptr, nullptr, enMouvement);
         benchmark::DoNotOptimize(image.Image().constBits());
     }
     state.counters["pixels"] = pixels;
 }
+// Arguments: pixels, night, in motion (the level an animation reads).
 BENCHMARK(PasseImageTerre)
-    ->Args({PixelsDessin, 0})
-    ->Args({PixelsDessin, 1})
-    ->Args({1080, 0})
-    ->Args({1080, 1})
+    ->Args({PixelsDessin, 0, 0})
+    ->Args({PixelsDessin, 1, 0})
+    ->Args({1080, 0, 0})
+    ->Args({1080, 1, 0})
+    ->Args({1080, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 void PasseTraitsDetailles(benchmark::State& state) {

@@ -178,7 +178,8 @@ double PartJour(double hauteurSoleil) {
 // interpolated, once a third exact one, in the middle, shows that the straight line stays
 // near it; else (near the poles and the limb) the span is cut in two, down to single pixels.
 void PasseRelief(const Projection& projection, Surface& surface, const TextureTerre& jour,
-                 const TextureTerre* nuit, const EntreeNuit* soleil, MemoireRelief* memoire) {
+                 const TextureTerre* nuit, const EntreeNuit* soleil, MemoireRelief* memoire,
+                 bool enMouvement) {
     const int colonnes = surface.ColonnesPixels(), lignes = surface.LignesPixels();
     const double largeur = surface.LargeurEchelle(), hauteur = surface.HauteurEchelle();
     const double grs = projection.Grs();
@@ -192,7 +193,7 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                           Fini(soleil->DeltaSoleil) && Fini(soleil->AngleGreenwichSoleil);
 
     // The same inputs as the picture kept: written again as it was.
-    const std::array<double, 11> cle{projection.Lambda(),
+    const std::array<double, 12> cle{projection.Lambda(),
                                      projection.T(),
                                      grs,
                                      projection.CentreX(),
@@ -202,7 +203,8 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                                      largeur,
                                      hauteur,
                                      avecNuit ? soleil->DeltaSoleil : 0.0,
-                                     avecNuit ? soleil->AngleGreenwichSoleil : 0.0};
+                                     avecNuit ? soleil->AngleGreenwichSoleil : 0.0,
+                                     enMouvement ? 1.0 : 0.0};
     const TextureTerre* nuitLue = avecNuit ? nuit : nullptr;
     if (memoire && memoire->valide_ && memoire->cle_ == cle && memoire->jour_ == &jour &&
         memoire->nuit_ == nuitLue) {
@@ -227,7 +229,7 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
     int niveau = 0;
     {
         const double texelsParPixel = jour.Niveau(0).Largeur / (2 * DemiTour) * std::fabs(a);
-        double r = texelsParPixel;
+        double r = enMouvement ? 2 * texelsParPixel : texelsParPixel;
         while (r > 1.05 && niveau + 1 < jour.Niveaux() &&
                (!avecNuit || niveau + 1 < nuit->Niveaux())) {
             r /= 2;

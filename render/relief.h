@@ -97,13 +97,13 @@ class MemoireRelief {
 
   private:
     friend void PasseRelief(const Projection&, Surface&, const TextureTerre&, const TextureTerre*,
-                            const EntreeNuit*, MemoireRelief*);
+                            const EntreeNuit*, MemoireRelief*, bool);
     struct Plage {
         int ligne, x1;
         std::size_t debut, n;
     };
     bool valide_ = false;
-    std::array<double, 11> cle_{};
+    std::array<double, 12> cle_{};
     const TextureTerre* jour_ = nullptr;
     const TextureTerre* nuit_ = nullptr;
     std::vector<Plage> plages_;
@@ -115,9 +115,10 @@ class MemoireRelief {
 // altitude there. Nothing outside the disc is touched; nothing is drawn when the view is not a
 // number or the picture is empty.
 // With `memoire`, the picture is kept there, or written from it when it was painted from the
-// same inputs.
+// same inputs. `enMouvement` (the frames of an animation) reads the level of half the texels
+// per side, four times less memory, a softness that the motion hides.
 void PasseRelief(const Projection& projection, Surface& surface, const TextureTerre& jour,
                  const TextureTerre* nuit = nullptr, const EntreeNuit* soleil = nullptr,
-                 MemoireRelief* memoire = nullptr);
+                 MemoireRelief* memoire = nullptr, bool enMouvement = false);
 
 } // namespace kalven

@@ -93,7 +93,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
                             AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)};
     if (relief && relief->Jour())
         PasseRelief(projection, surface, *relief->Jour(), c.Coche16 ? relief->Nuit() : nullptr,
-                    c.Coche16 ? &soleil : nullptr, &etat.memoireRelief);
+                    c.Coche16 ? &soleil : nullptr, &etat.memoireRelief, anime);
     else if (c.Coche16)
         PasseNuit(projection, surface, soleil);
     if (c.Coche12) CorrectionParallaxe(eph, e.Phi);
