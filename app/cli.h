@@ -7,3 +7,4 @@
 
 int commandeEphem(QStringList args);
 int commandeRender(QStringList args);
+int commandeLieu(QStringList args);

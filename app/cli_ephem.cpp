@@ -89,7 +89,7 @@ QJsonValue TexteJson(const std::string& texte) {
 }
 
 // Every value of the pass, under its name, then the panel.
-void EcrireJson(const Ephemerides& e, const Panneau& p) {
+void EcrireJson(const Ephemerides& e, const Panneau& p, const QJsonObject* lieu) {
     QJsonObject racine;
     ParcourirValeurs(e, [&](const char* nom, const auto& valeur) {
         using Type = std::decay_t<decltype(valeur)>;
@@ -114,6 +114,7 @@ void EcrireJson(const Ephemerides& e, const Panneau& p) {
     racine.insert("Etiquette22", TexteJson(p.Etiquette22));
     racine.insert("Etiquette20", p.Etiquette20 ? TexteJson(*p.Etiquette20) : QJsonValue());
     racine.insert("Etiquette21", TexteJson(p.Etiquette21));
+    if (lieu) racine.insert("Lieu", *lieu);
     const QByteArray texte = QJsonDocument(racine).toJson(QJsonDocument::Indented);
     EcrireSortie({texte.constData(), static_cast<size_t>(texte.size())});
 }
@@ -227,9 +228,10 @@ class Json {
 
 // One frame as a JSON object on one line: the frame's number, every value of its pass under
 // its name, the list and the panel's texts as the window holds them after the frame, and the
-// centre of projection the frame was drawn at.
+// centre of projection the frame was drawn at; with --lieu, the place and its legal time at the
+// frame's instant.
 void LigneJson(std::string& sortie, long long numero, const Ephemerides& e, const PanneauCadres& p,
-               double phi, double lambda) {
+               double phi, double lambda, const Ville* ville) {
     Json j(sortie);
     j.Champ("Image", static_cast<double>(numero));
     ParcourirValeurs(e, [&](const char* nom, const auto& valeur) {
@@ -268,6 +270,12 @@ void LigneJson(std::string& sortie, long long numero, const Ephemerides& e, cons
     j.Champ("Texte8", p.Texte8);
     j.Champ("Phi", phi);
     j.Champ("Lambda", lambda);
+    if (ville) {
+        j.Cle("Lieu");
+        sortie += QJsonDocument(LieuJson(*ville, SecondesDepuisJourJulien(e.JourJulien)))
+                      .toJson(QJsonDocument::Compact)
+                      .toStdString();
+    }
     j.Fin();
     sortie += '\n';
 }
@@ -294,7 +302,7 @@ struct ValeursCadre {
 // or the panel. The refresh runs here, frame after frame; the frames' values are handed in
 // blocks to other threads, which write the lines, and the blocks are written out in order. A
 // write that fails stops with the first frame of its block named.
-int TableAnimation(const EntreePasse& lue, const Animation& a, bool json) {
+int TableAnimation(const EntreePasse& lue, const Animation& a, bool json, const Ville* ville) {
     Controles c = ControlesDeLaSituation(lue);
     c.Coche10 = c.Coche4 = c.Coche8 = false;
 
@@ -329,18 +337,18 @@ int TableAnimation(const EntreePasse& lue, const Animation& a, bool json) {
     const auto envoyer = [&] {
         if (cadres.empty()) return;
         const long long premier = cadres.front().numero;
-        blocs.push_back({premier, std::async(std::launch::async, [json, lot = std::move(cadres)] {
-                             std::string texte;
-                             texte.reserve(lot.size() * (json ? 3200 : 96));
-                             for (const ValeursCadre& v : lot) {
-                                 if (json)
-                                     LigneJson(texte, v.numero, v.ephem, v.panneau, v.phi,
-                                               v.lambda);
-                                 else
-                                     LigneTexte(texte, v.panneau);
-                             }
-                             return texte;
-                         })});
+        blocs.push_back(
+            {premier, std::async(std::launch::async, [json, ville, lot = std::move(cadres)] {
+                 std::string texte;
+                 texte.reserve(lot.size() * (json ? 3200 : 96));
+                 for (const ValeursCadre& v : lot) {
+                     if (json)
+                         LigneJson(texte, v.numero, v.ephem, v.panneau, v.phi, v.lambda, ville);
+                     else
+                         LigneTexte(texte, v.panneau);
+                 }
+                 return texte;
+             })});
         cadres = {};
         cadres.reserve(CadresParBloc);
         while (!echec && blocs.size() >= blocsEnCours)
@@ -413,11 +421,13 @@ int commandeEphem(QStringList args) {
 
     // The first pass after start-up: no animation, the window maximized, the Moon's memory and
     // every result still at zero, the picture's date-time box empty.
-    const std::optional<EntreePasse> lue = LireSituation(parser, situation, "ephem");
+    std::optional<Ville> ville;
+    const std::optional<EntreePasse> lue = LireSituation(parser, situation, "ephem", &ville);
     if (!lue) return 2;
     const std::optional<Animation> animation = LireAnimation(parser, optionsAnimation, "ephem");
     if (!animation) return 2;
-    if (animation->demandee) return TableAnimation(*lue, *animation, parser.isSet(optJson));
+    if (animation->demandee)
+        return TableAnimation(*lue, *animation, parser.isSet(optJson), ville ? &*ville : nullptr);
     EntreePasse entree = *lue;
     entree.EtatAnimation = 0;
     entree.PasAnimation = 0;
@@ -426,9 +436,12 @@ int commandeEphem(QStringList args) {
     Ephemerides ephem;
     const TextesPasse textes = CalculEphemerides(entree, ephem);
     const Panneau panneau = PanneauApresPasse(ephem, textes);
-    if (parser.isSet(optJson))
-        EcrireJson(ephem, panneau);
-    else
+    if (parser.isSet(optJson)) {
+        const QJsonObject lieu =
+            ville ? LieuJson(*ville, SecondesDeLaSituation(*lue)) : QJsonObject();
+        EcrireJson(ephem, panneau, ville ? &lieu : nullptr);
+    } else {
         EcrireTexte(panneau);
+    }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

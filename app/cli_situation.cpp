@@ -1,5 +1,6 @@
 #include "app/cli_situation.h"
 
+#include "astro/calendrier.h"
 #include "astro/format.h"
 
 #include <QDateTime>
@@ -88,12 +89,18 @@ OptionsSituation AjouterOptionsSituation(QCommandLineParser& parser) {
         QStringLiteral("precis"),
         QStringLiteral("Positions et temps sidéral du moteur précis (case « Précis ») au lieu "
                        "des séries classiques."));
-    parser.addOptions({optDate, optHeure, optLat, optLon, optDecalage, optPrecis});
-    return {optDate, optHeure, optLat, optLon, optDecalage, optPrecis};
+    const QCommandLineOption optLieu(
+        QStringLiteral("lieu"),
+        QStringLiteral("Le lieu par le nom d'une ville de la liste du monde (« Nom, CC » pour "
+                       "un pays), à ses coordonnées exactes, au lieu de --lat et --lon."),
+        QStringLiteral("NOM"));
+    parser.addOptions({optDate, optHeure, optLat, optLon, optDecalage, optPrecis, optLieu});
+    return {optDate, optHeure, optLat, optLon, optDecalage, optPrecis, optLieu};
 }
 
 std::optional<EntreePasse> LireSituation(const QCommandLineParser& parser,
-                                         const OptionsSituation& o, const char* commande) {
+                                         const OptionsSituation& o, const char* commande,
+                                         std::optional<kalven::Ville>* ville) {
     auto erreur = [commande](const QString& message) { ErreurCommande(commande, message); };
     EntreePasse entree;
     const QDateTime maintenant = QDateTime::currentDateTimeUtc();
@@ -129,6 +136,23 @@ std::optional<EntreePasse> LireSituation(const QCommandLineParser& parser,
     }
     entree.Phi = *lat;
     entree.Lambda = -*lon; // the program counts longitudes westward
+    if (parser.isSet(o.lieu)) {
+        if (parser.isSet(o.lat) || parser.isSet(o.lon)) {
+            erreur(QStringLiteral("--lieu remplace --lat et --lon"));
+            return std::nullopt;
+        }
+        const kalven::Monde monde;
+        const std::string nom = parser.value(o.lieu).toStdString();
+        const kalven::Ville* trouvee = monde.Trouver(nom);
+        if (!trouvee) {
+            erreur(monde.Disponible() ? QStringLiteral("lieu inconnu : ") + parser.value(o.lieu)
+                                      : QString::fromStdString(monde.Message()));
+            return std::nullopt;
+        }
+        entree.Phi = trouvee->Latitude;
+        entree.Lambda = -trouvee->Longitude;
+        if (ville) *ville = *trouvee;
+    }
     entree.DecalageHeures = *decalage;
     entree.Precis = parser.isSet(o.precis);
     if (entree.Precis) {
@@ -142,6 +166,30 @@ std::optional<EntreePasse> LireSituation(const QCommandLineParser& parser,
                                   "utilisé"));
     }
     return entree;
+}
+
+QJsonObject LieuJson(const kalven::Ville& ville, std::int64_t secondesUT) {
+    const kalven::HeureLegale h = kalven::HeureLegaleZone(
+        ville.Zone.empty() ? kalven::ZoneNautique(ville.Longitude) : ville.Zone, secondesUT);
+    const QDateTime locale =
+        QDateTime::fromSecsSinceEpoch(secondesUT + h.DecalageSecondes, Qt::UTC);
+    QJsonObject o;
+    o.insert(QStringLiteral("Nom"), QString::fromStdString(ville.Nom));
+    o.insert(QStringLiteral("Pays"), QString::fromStdString(ville.Pays));
+    o.insert(QStringLiteral("Latitude"), ville.Latitude);
+    o.insert(QStringLiteral("Longitude"), ville.Longitude);
+    o.insert(QStringLiteral("Zone"), QString::fromStdString(h.Zone));
+    o.insert(QStringLiteral("HeureLegale"), locale.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    o.insert(QStringLiteral("Abreviation"), QString::fromStdString(h.Abreviation));
+    o.insert(QStringLiteral("DecalageUTC"), h.DecalageSecondes);
+    return o;
+}
+
+std::int64_t SecondesDeLaSituation(const EntreePasse& lue) {
+    const kalven::Instant i = kalven::LireInstant(lue.Texte1, lue.Texte2, lue.Texte3, lue.Texte4,
+                                                  lue.Texte5, lue.DecalageHeures);
+    return kalven::SecondesDepuisJourJulien(
+        kalven::DateVersJourJulien(i.Jour, i.Mois, i.Annee, i.HeureDecimale));
 }
 
 kalven::Controles ControlesDeLaSituation(const EntreePasse& lue) {

@@ -2,27 +2,40 @@
 #pragma once
 
 #include "astro/ephemerides.h"
+#include "monde/monde.h"
 #include "ui/rafraichissement.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
 
 struct OptionsSituation {
-    QCommandLineOption date, heure, lat, lon, decalage, precis;
+    QCommandLineOption date, heure, lat, lon, decalage, precis, lieu;
 };
 
-// Adds --date, --time, --lat, --lon, --offset and --precis to the parser.
+// Adds --date, --time, --lat, --lon, --offset, --precis and --lieu to the parser.
 OptionsSituation AjouterOptionsSituation(QCommandLineParser& parser);
 
 // The instant (as the five date boxes would hold it), the place (Phi north positive, Lambda
 // west positive), the hours added and the engine. Date and time default to the current UTC instant.
-// A malformed value is named in one line on standard error and gives nothing.
+// A malformed value is named in one line on standard error and gives nothing. --lieu NAME puts
+// the place at the coordinates of the city of the world's list the name finds, handed back in
+// `ville` when asked for; an unknown name, or no list, is an error.
 std::optional<kalven::EntreePasse> LireSituation(const QCommandLineParser& parser,
                                                  const OptionsSituation& options,
-                                                 const char* commande);
+                                                 const char* commande,
+                                                 std::optional<kalven::Ville>* ville = nullptr);
+
+// A city and its legal time at an instant, as the JSON outputs write it: Nom, Pays, Latitude,
+// Longitude (east positive), Zone, HeureLegale ("A-MM-JJ HH:MM"), Abreviation, DecalageUTC
+// (seconds).
+QJsonObject LieuJson(const kalven::Ville& ville, std::int64_t secondesUT);
+
+// The instant of a situation read (date, time and hours added), in seconds since the epoch, UT.
+std::int64_t SecondesDeLaSituation(const kalven::EntreePasse& lue);
 
 // One line on standard error: "kalven-cli <commande> : <message>".
 void ErreurCommande(const char* commande, const QString& message);

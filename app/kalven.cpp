@@ -53,6 +53,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kalven"));
 
+    // The files are read by bare name in the working directory: say once which are missing.
+    const QString avis = kalven::AvisFichiersAbsents(QStringLiteral("."),
+                                                     kalven::FichiersAbsents(QStringLiteral(".")));
+    if (!avis.isEmpty()) std::fprintf(stderr, "kalven : %s\n", avis.toLocal8Bit().constData());
+
     kalven::Ciel990 fenetre;
     fenetre.Demarrer(QDateTime::currentDateTimeUtc());
     return QApplication::exec();

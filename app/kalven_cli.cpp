@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* Usage = "usage : kalven-cli ephem|render [options] (--help après la "
+constexpr const char* Usage = "usage : kalven-cli ephem|render|lieu [options] (--help après la "
                               "sous-commande pour ses options)";
 
 // Qt's own notices (a missing runtime directory on a server, say) are no business of the user of
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     const QStringList suite = args.mid(1);
     if (sousCommande == "ephem") return kalven::TerminerCommande("ephem", commandeEphem(suite));
     if (sousCommande == "render") return kalven::TerminerCommande("render", commandeRender(suite));
+    if (sousCommande == "lieu") return kalven::TerminerCommande("lieu", commandeLieu(suite));
     std::fprintf(stderr, "kalven-cli : sous-commande inconnue : %s ; %s\n",
                  sousCommande.toUtf8().constData(), Usage);
     return 2;

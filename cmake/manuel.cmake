@@ -31,22 +31,12 @@ function(page programme texte sections)
   executer(ignore gzip -9nf ${page})
 endfunction()
 
-set(voir_aussi "[SEE ALSO]\n.BR kalven (1),\n.BR kalven-cli (1)\n")
+# The sections that --help does not hold (the window's controls, the files, the environment,
+# examples, see also) are in the include files beside this script.
 file(MAKE_DIRECTORY ${SORTIE})
 executer(aide ${KALVEN} --help)
-page(kalven "${aide}" "[NAME]
-kalven \\- globe terrestre et planètes
-[FILES]
-.TP
-.I USA01\\fR, \\fPlocat\\fR, \\fPsituat2
-dans le répertoire de travail : la côte de l'Amérique du Nord, les lieux, les situations
-enregistrées.
-.TP
-.I /usr/share/kalven/
-(share/kalven/ à côté du bin/ des programmes) : les fichiers USA01 et locat d'origine, que
-.B kalven-lancer
-copie dans le répertoire de travail s'ils n'y sont pas encore.
-${voir_aussi}")
+file(READ ${CMAKE_CURRENT_LIST_DIR}/manuel/kalven.h2m sections)
+page(kalven "${aide}" "${sections}")
 
 # kalven-cli answers --help with a one-line usage; each sub-command has its own --help. The page
 # is made from their texts, joined, as if the program printed them all.
@@ -59,25 +49,29 @@ set(syntaxes "")
 set(details "")
 foreach(sc IN LISTS sous_commandes)
   executer(aide ${KALVEN_CLI} ${sc} --help)
-  # The first line is the sub-command's usage, the rest its description and options.
-  string(FIND "${aide}" "\n" fin)
-  string(SUBSTRING "${aide}" 0 ${fin} ligne)
-  math(EXPR fin "${fin} + 1")
+  # The first lines are the sub-command's usages, the first after "Usage :", the others indented
+  # under it; the rest is its description and options.
+  string(REGEX MATCH "^[Uu]sage *: *[^\n]*(\n[ \t]+kalven-cli [^\n]*)*" usages "${aide}")
+  string(LENGTH "${usages}" fin)
   string(SUBSTRING "${aide}" ${fin} -1 reste)
-  string(REGEX REPLACE "^[Uu]sage *: *" "" ligne "${ligne}")
+  string(REGEX REPLACE "^\n" "" reste "${reste}")
+  string(REGEX REPLACE "^[Uu]sage *: *" "" usages "${usages}")
   string(REPLACE "Options:" "Options de kalven-cli ${sc} :" reste "${reste}")
-  if(syntaxes STREQUAL "")
-    string(APPEND syntaxes "Usage: ${ligne}\n")
-  else()
-    string(APPEND syntaxes "  or:  ${ligne}\n")
-  endif()
+  string(REPLACE "\n" ";" lignes "${usages}")
+  foreach(ligne IN LISTS lignes)
+    string(STRIP "${ligne}" ligne)
+    if(syntaxes STREQUAL "")
+      string(APPEND syntaxes "Usage: ${ligne}\n")
+    else()
+      string(APPEND syntaxes "  or:  ${ligne}\n")
+    endif()
+  endforeach()
   string(APPEND details "${reste}\n")
 endforeach()
+file(READ ${CMAKE_CURRENT_LIST_DIR}/manuel/kalven-cli.h2m sections)
 page(kalven-cli
      "${syntaxes}Les calculs de Kalven sans sa fenêtre : éphémérides et images du globe.\n\n${details}"
-     "[NAME]
-kalven-cli \\- éphémérides et images du globe de Kalven en ligne de commande
-${voir_aussi}")
+     "${sections}")
 
 # The launcher opens the same window: its page is kalven's.
 file(WRITE ${SORTIE}/kalven-lancer.1 ".so man1/kalven.1\n")

@@ -21,6 +21,7 @@ if(KALVEN_HELP2MAN)
             -DKALVEN_CLI=$<TARGET_FILE:kalven-cli> -DVERSION=${PROJECT_VERSION} -DSORTIE=${manuels}
             -P ${PROJECT_SOURCE_DIR}/cmake/manuel.cmake
     DEPENDS kalven kalven-cli ${PROJECT_SOURCE_DIR}/cmake/manuel.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/manuel/kalven.h2m ${PROJECT_SOURCE_DIR}/cmake/manuel/kalven-cli.h2m
     COMMENT "Pages de manuel de kalven et kalven-cli (help2man)")
   add_custom_target(kalven_manuels ALL DEPENDS ${manuels}/kalven.1.gz)
   install(FILES ${manuels}/kalven.1.gz ${manuels}/kalven-cli.1.gz ${manuels}/kalven-lancer.1.gz
@@ -52,11 +53,15 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Kalven computes the Sun, the Moon and the planets from Mercury to Saturn for
 a date, a Universal Time and a place, and draws each body at the point of the
 Earth that has it at the zenith, on an orthographic globe with coastlines,
-places, the tropics and the zodiac band. It animates the sky hour by hour and
-keeps the trails of the Sun, Venus and Mercury. Its interface is in French.
+places, the tropics and the zodiac band. It animates the sky hour by hour,
+turns the globe and keeps the trails of the Sun, Venus and Mercury. It can
+shade the day, the three twilights and the night on the globe, and compute
+the bodies with a precise engine built on ERFA instead of its classical
+series. Its interface is in French.
 
 kalven-cli writes the same ephemerides as text or JSON, and the same pictures
-as PNG files, without a display.")
+as PNG files, without a display; with --frames it writes an animation frame
+by frame, as PNG files or as one line or JSON object per frame.")
 set(CPACK_PACKAGE_HOMEPAGE_URL https://kalven.example/)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -66,7 +71,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # xplanet-images: the pictures of the Earth by day and by night that "Relief" shows.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-dejavu-core, fonts-dejavu-extra, xplanet-images")
+    "qt6-qpa-plugins, fonts-dejavu-core, fonts-dejavu-extra, libtimezonemap-data, tzdata, xplanet-images")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)
 

@@ -7,6 +7,8 @@ paquets=(
     libgmock-dev libbenchmark-dev
     # the precise engine
     liberfa-dev
+    # the world's cities and their time zones
+    libtimezonemap-data tzdata
     # the pictures of the Earth by day and by night ("Relief")
     xplanet-images
     # fonts, and the real-window tests

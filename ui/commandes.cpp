@@ -3,6 +3,7 @@
 // end of the program, and the three animation commands with their step prompts.
 #include "ui/fenetre.h"
 
+#include "astro/calendrier.h"
 #include "astro/format.h"
 #include "astro/ligneephem.h"
 #include "store/situations.h"
@@ -16,6 +17,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdio>
 
 namespace kalven {
 
@@ -263,6 +265,14 @@ void Ciel990::RechercherLieu() {
         Liste1->setCurrentRow(i); // runs the selection's action
         return;
     }
+    if (const Ville* ville = monde_.Trouver(Texte6->text().toStdString())) {
+        CentrerSurVille(*ville);
+        return;
+    }
+    if (!monde_.Disponible() && !villesSignalees_) {
+        std::fprintf(stderr, "kalven : %s\n", monde_.Message().c_str());
+        villesSignalees_ = true;
+    }
     // Not found: the message stays a moment, then the text typed comes back, unless something
     // has written the box meanwhile.
     const QString message = QStringLiteral("! ") + s + QStringLiteral(" n'est pas dans ce fichier");
@@ -270,6 +280,27 @@ void Ciel990::RechercherLieu() {
     QTimer::singleShot(DureeMessageLieu, this, [this, message, s] {
         if (Texte6->text() == message) Texte6->setText(s);
     });
+}
+
+void Ciel990::CentrerSurVille(const Ville& ville) {
+    DefinirBarre(DefilementV2, 0);
+    DefinirBarre(DefilementH2, 0);
+    const Instant instant = LireInstant(Texte1->text().toStdString(), Texte2->text().toStdString(),
+                                        Texte3->text().toStdString(), Texte4->text().toStdString(),
+                                        Texte5->text().toStdString(), 0);
+    const std::int64_t secondes = SecondesDepuisJourJulien(
+        DateVersJourJulien(instant.Jour, instant.Mois, instant.Annee, instant.HeureDecimale));
+    const HeureLegale heure =
+        HeureLegaleZone(ville.Zone.empty() ? ZoneNautique(ville.Longitude) : ville.Zone, secondes);
+    // Shown at once, and again after the refresh, whose prologue empties the box.
+    texteApresCadre_ =
+        QString::fromStdString(ville.Nom + " (" + ville.Pays + ") " +
+                               TexteHeureLegale(heure, secondes) + " " + heure.Abreviation);
+    Texte6->setText(texteApresCadre_);
+    // The bars hold whole degrees; the program counts longitudes westward.
+    DefinirBarre(DefilementV3, -std::round(ville.Latitude));
+    DefinirBarre(DefilementH1, std::round(ville.Longitude));
+    Rafraichir();
 }
 
 void Ciel990::CentrerSurLieu(const QString& ligne) {
@@ -506,7 +537,7 @@ void Ciel990::finDeRotation() {
 // drawing its frames anyway. Coming back from one of the program's own boxes is no activation.
 void Ciel990::activation() {
     if (!demarree_ || focusDansProgramme_ || chaine_.BoiteOuverte() || CadreProgramme()) return;
-    Rafraichir();
+    chaine_.Rafraichir(); // the same picture again: a notice of the first one stays
 }
 
 } // namespace kalven

@@ -2,13 +2,32 @@
 
 #include <QStyle>
 
+#include <QAbstractScrollArea>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
 namespace kalven {
+
+QFont PoliceAjustee(const QFont& police, const QString& texte, int largeur) {
+    const int besoin = QFontMetrics(police).horizontalAdvance(texte);
+    if (besoin <= largeur || texte.isEmpty()) return police;
+    QFont f = police;
+    const int taille = police.pixelSize() > 0 ? police.pixelSize() : QFontInfo(police).pixelSize();
+    // From the size in proportion, down until it fits: glyph widths do not scale exactly.
+    int px = std::clamp(static_cast<int>(static_cast<long long>(taille) * std::max(largeur, 0) /
+                                         std::max(besoin, 1)),
+                        1, std::max(taille, 1));
+    f.setPixelSize(px);
+    while (px > 1 && QFontMetrics(f).horizontalAdvance(texte) > largeur)
+        f.setPixelSize(--px);
+    return f;
+}
 
 Etiquette::Etiquette(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -57,6 +76,24 @@ void Etiquette::AjusterTaille() {
     resize(std::max(largeur, 1), height());
 }
 
+QFont Etiquette::PoliceAffichee() const {
+    if (tailleAuto_) return font();
+    return PoliceAjustee(font(), text(), contentsRect().width());
+}
+
+void Etiquette::paintEvent(QPaintEvent* e) {
+    const QFont police = PoliceAffichee();
+    if (police == font()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    p.setFont(police);
+    style()->drawItemText(&p, contentsRect(), static_cast<int>(alignment()), palette(), isEnabled(),
+                          text(), foregroundRole());
+}
+
 void Etiquette::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) appuiGauche_ = true;
     emit appuye(e->button());
@@ -86,12 +123,56 @@ void Bouton::DefinirCouleurFond(QColor fond) {
     setPalette(p);
     setFlat(true);
     setAutoFillBackground(true);
+    colore_ = true;
+}
+
+// The line grows with the button, which grows with the layout: about a sixteenth of its height.
+int Bouton::EpaisseurFocus() const {
+    return std::max(1, height() / 16);
+}
+
+QRect Bouton::RectangleFocus() const {
+    const int retrait = 2 * EpaisseurFocus();
+    return rect().adjusted(retrait, retrait, -retrait, -retrait);
+}
+
+void Bouton::paintEvent(QPaintEvent* e) {
+    QPushButton::paintEvent(e);
+    if (!colore_ || !hasFocus()) return;
+    QPainter p(this);
+    QPen trait(palette().color(QPalette::ButtonText), EpaisseurFocus(), Qt::DotLine);
+    trait.setJoinStyle(Qt::MiterJoin);
+    p.setPen(trait);
+    const int demi = EpaisseurFocus() / 2;
+    p.drawRect(
+        RectangleFocus().adjusted(demi, demi, -EpaisseurFocus() + demi, -EpaisseurFocus() + demi));
 }
 
 void Bouton::mousePressEvent(QMouseEvent* e) {
     emit appuye(e->button());
     QPushButton::mousePressEvent(e);
     e->accept(); // a right press stays on the button
+}
+
+// ---------------------------------------------------------------------------------------------
+
+int DelegueLigneEntiere::LargeurTexte(const QWidget* liste, int largeur) {
+    // The item view leaves the focus frame's margin, and one pixel, on each side of the text.
+    const QStyle* style = liste ? liste->style() : nullptr;
+    const int marge =
+        style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, liste) + 1 : 1;
+    return largeur - 2 * marge;
+}
+
+void DelegueLigneEntiere::initStyleOption(QStyleOptionViewItem* option,
+                                          const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const QWidget* liste = option->widget;
+    int largeur = option->rect.width();
+    if (const auto* vue = qobject_cast<const QAbstractScrollArea*>(liste))
+        largeur = std::min(largeur, vue->viewport()->width() - option->rect.left());
+    option->font = PoliceAjustee(option->font, option->text, LargeurTexte(liste, largeur));
+    option->fontMetrics = QFontMetrics(option->font);
 }
 
 // ---------------------------------------------------------------------------------------------

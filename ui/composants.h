@@ -8,11 +8,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QWidget>
 
 #include <optional>
 
 namespace kalven {
+
+// The font, of `police`'s face and at most its size, in which `texte` fits in `largeur` pixels:
+// `police` itself when the text fits, a smaller size otherwise (down to one pixel).
+QFont PoliceAjustee(const QFont& police, const QString& texte, int largeur);
 
 // A label: framed (single-line border in its text colour), transparent (the parent shows
 // through), auto-size (its width follows its text, its left edge stays), centred. It reports
@@ -29,6 +34,9 @@ class Etiquette : public QLabel {
     // Sets the caption and, for an auto-size label, its width.
     void setText(const QString& texte);
     void AjusterTaille();
+    // The font the caption is drawn in: the label's own, or for a label of fixed width a
+    // smaller size of it when the caption would not fit, so that it always shows whole.
+    QFont PoliceAffichee() const;
 
   signals:
     void appuye(Qt::MouseButton bouton);
@@ -36,6 +44,7 @@ class Etiquette : public QLabel {
     void clique(); // left press and release over the label
 
   protected:
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
@@ -45,18 +54,39 @@ class Etiquette : public QLabel {
 };
 
 // A push button that reports presses of any mouse button (the "Pause" button tells the left
-// button from the right one) and keeps a right press from reaching the window behind it.
+// button from the right one) and keeps a right press from reaching the window behind it. A
+// button with a colour of its own has a flat face, on which it draws its keyboard focus as a
+// dotted rectangle in its caption's colour, inside its rim.
 class Bouton : public QPushButton {
     Q_OBJECT
   public:
     explicit Bouton(const QString& legende, QWidget* parent);
     void DefinirCouleurFond(QColor fond);
+    // Where the focus rectangle of a coloured button is drawn, and the width of its line.
+    QRect RectangleFocus() const;
+    int EpaisseurFocus() const;
 
   signals:
     void appuye(Qt::MouseButton bouton);
 
   protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    bool colore_ = false;
+};
+
+// Draws the lines of a list in a smaller size of the list's font when a line is wider than the
+// list, so that every line shows whole.
+class DelegueLigneEntiere : public QStyledItemDelegate {
+    Q_OBJECT
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The width a line has for its text in a row of `largeur` pixels.
+    static int LargeurTexte(const QWidget* liste, int largeur);
+    // The option a line is drawn with: its text and the font that holds it whole.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 };
 
 // A single-line text box that reports its key presses and releases (Qt key codes) and the focus

@@ -1,11 +1,16 @@
 #include "ui/fenetre.h"
 
 #include "astro/format.h"
+#include "ui/style.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -13,11 +18,13 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // The window's own icon, a 32 x 32 picture in 16 colours.
 #include "data/kalven.xpm"
@@ -34,7 +41,100 @@ QRectF EnQRectF(const RectangleDessin& r) {
     return QRectF(r.gauche, r.haut, r.largeur, r.hauteur);
 }
 
+// The style of the program's windows, one for the application, which owns it.
+StyleKalven* StyleProgramme() {
+    static StyleKalven* style = [] {
+        auto* s = new StyleKalven();
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
+}
+
+// A widget and everything in it take the program's style.
+void AppliquerStyle(QWidget* racine) {
+    racine->setStyle(StyleProgramme());
+    for (QWidget* w : racine->findChildren<QWidget*>())
+        w->setStyle(StyleProgramme());
+}
+
+// One of the program's boxes: its style and, on a magnified layout, its text magnified alike.
+void PreparerBoite(QDialog& boite) {
+    const double facteur = StyleProgramme()->Facteur();
+    if (facteur > 1) {
+        QFont f = boite.font();
+        const int px = f.pixelSize() > 0 ? f.pixelSize() : QFontInfo(f).pixelSize();
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(px * facteur))));
+        boite.setFont(f);
+    }
+    AppliquerStyle(&boite);
+}
+
+// The width of the title bar for a box's title, in the box's own pixels: the window manager draws
+// its bar in the screen's pixels, unscaled by Qt's own scale factor.
+int LargeurTitreBarre(const QDialog& boite, const QString& titre) {
+    const double ratio = std::max(1.0, boite.devicePixelRatioF());
+    return static_cast<int>(std::ceil(LargeurPourTitre(titre, QApplication::font()) / ratio));
+}
+
 } // namespace
+
+int LargeurPourTitre(const QString& titre, const QFont& police) {
+    QFont gras = police;
+    gras.setBold(true);
+    return QFontMetrics(gras).horizontalAdvance(titre) * 6 / 5 + 120;
+}
+
+std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString& titre,
+                                          const QString& texte,
+                                          QMessageBox::StandardButtons boutons, QWidget* parent) {
+    auto boite = std::make_unique<QMessageBox>(icone, titre, texte, boutons, parent);
+    if (QAbstractButton* oui = boite->button(QMessageBox::Yes)) {
+        boite->setDefaultButton(QMessageBox::Yes);
+        oui->setText(QStringLiteral("Oui"));
+    }
+    if (QAbstractButton* non = boite->button(QMessageBox::No)) non->setText(QStringLiteral("Non"));
+    PreparerBoite(*boite);
+    boite->setIcon(icone); // drawn again at the style's size
+    // The box sizes itself from its layout when shown: a spacer as wide as the title holds it.
+    if (auto* grille = qobject_cast<QGridLayout*>(boite->layout()))
+        grille->addItem(new QSpacerItem(LargeurTitreBarre(*boite, titre), 0, QSizePolicy::Minimum,
+                                        QSizePolicy::Fixed),
+                        grille->rowCount(), 0, 1, grille->columnCount());
+    return boite;
+}
+
+std::unique_ptr<QInputDialog> BoiteInvite(const QString& titre, const QString& invite,
+                                          const QString& defaut, QWidget* parent) {
+    auto boite = std::make_unique<QInputDialog>(parent);
+    PreparerBoite(*boite);
+    boite->setWindowTitle(titre);
+    boite->setInputMode(QInputDialog::TextInput);
+    boite->setLabelText(invite);
+    boite->setTextValue(defaut);
+    boite->setOkButtonText(QStringLiteral("OK"));
+    boite->setCancelButtonText(QStringLiteral("Annuler"));
+    boite->resize(std::max(LargeurTitreBarre(*boite, titre), boite->sizeHint().width()),
+                  boite->sizeHint().height());
+    return boite;
+}
+
+QStringList FichiersAbsents(const QString& repertoire) {
+    QStringList absents;
+    for (const char* nom : {"USA01", "locat"}) {
+        const QFileInfo f(QDir(repertoire).filePath(QString::fromLatin1(nom)));
+        if (!f.isFile() || !f.isReadable()) absents << QString::fromLatin1(nom);
+    }
+    return absents;
+}
+
+QString AvisFichiersAbsents(const QString& repertoire, const QStringList& absents) {
+    if (absents.isEmpty()) return {};
+    return absents.join(QStringLiteral(", ")) +
+           (absents.size() > 1 ? QStringLiteral(" : absents du dossier ")
+                               : QStringLiteral(" : absent du dossier ")) +
+           QDir(repertoire).absolutePath() + QStringLiteral(" ; kalven-lancer les y prépare.");
+}
 
 QString TitreApplication() {
     return QStringLiteral("Le Globe Terrestre et Planètes - T.R.V.A. 20000 - ") +
@@ -88,35 +188,20 @@ Ciel990::Ciel990(const QString& repertoire, Dialogues dialogues, QWidget* parent
     Dialogues& d = dialogues_;
     if (!d.Confirmer)
         d.Confirmer = [this](const QString& titre, const QString& texte) {
-            QMessageBox boite(QMessageBox::Question, titre, texte,
-                              QMessageBox::Yes | QMessageBox::No, this);
-            boite.setDefaultButton(QMessageBox::Yes);
-            boite.button(QMessageBox::Yes)->setText(QStringLiteral("Oui"));
-            boite.button(QMessageBox::No)->setText(QStringLiteral("Non"));
-            return boite.exec() == QMessageBox::Yes;
+            return BoiteMessage(QMessageBox::Question, titre, texte,
+                                QMessageBox::Yes | QMessageBox::No, this)
+                       ->exec() == QMessageBox::Yes;
         };
     if (!d.Avertir)
         d.Avertir = [this](const QString& titre, const QString& texte) {
-            QMessageBox boite(QMessageBox::Warning, titre, texte, QMessageBox::Ok, this);
-            boite.exec();
+            BoiteMessage(QMessageBox::Warning, titre, texte, QMessageBox::Ok, this)->exec();
         };
     if (!d.Demander)
         d.Demander = [this](const QString& titre, const QString& invite, const QString& defaut,
                             QPoint position) {
-            QInputDialog boite(this);
-            boite.setWindowTitle(titre);
-            boite.setInputMode(QInputDialog::TextInput);
-            boite.setLabelText(invite);
-            boite.setTextValue(defaut);
-            boite.setOkButtonText(QStringLiteral("OK"));
-            boite.setCancelButtonText(QStringLiteral("Annuler"));
-            // Wide enough for the whole title in a bold title bar, with room for its buttons.
-            QFont gras = boite.font();
-            gras.setBold(true);
-            boite.resize(QFontMetrics(gras).horizontalAdvance(titre) * 6 / 5 + 120,
-                         boite.sizeHint().height());
-            boite.move(position);
-            return boite.exec() == QDialog::Accepted ? boite.textValue() : QString();
+            const auto boite = BoiteInvite(titre, invite, defaut, this);
+            boite->move(position);
+            return boite->exec() == QDialog::Accepted ? boite->textValue() : QString();
         };
     if (!d.Quitter) d.Quitter = [] { QCoreApplication::quit(); };
     if (!d.Horloge) d.Horloge = [] { return QDateTime::currentDateTimeUtc(); };
@@ -201,6 +286,7 @@ QWidget* Ciel990::creerControle(const ElementDessin& e) {
         l->setPalette(p);
         l->setSelectionMode(QAbstractItemView::SingleSelection);
         l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        l->setItemDelegate(new DelegueLigneEntiere(l));
         w = l;
         break;
     }
@@ -304,6 +390,18 @@ void Ciel990::creerControles() {
         Liste2,       Commande17,   Commande4,  Commande21, Liste5,     Liste1,    Liste4};
     for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
+
+    AvisDemarrage = new Etiquette(this);
+    AvisDemarrage->setObjectName(QStringLiteral("AvisDemarrage"));
+    AvisDemarrage->DefinirCouleurs(EnQColor(Jaune), EnQColor(Noir));
+    twips_.insert(AvisDemarrage, QRectF(0, 0, 7500, 216));
+    AvisDemarrage->hide();
+
+    // The strip of the second place list lies inside the ephemeris list: shown by a save, it
+    // stays beneath the list instead of covering its lines.
+    Liste4->stackUnder(Liste2);
+
+    AppliquerStyle(this);
 }
 
 void Ciel990::connecterActions() {
@@ -375,6 +473,12 @@ void Ciel990::PlacerTwips(QWidget* controle, const QRectF& r) {
 }
 
 void Ciel990::disposer() {
+    // The style's sizes follow the layout's scale; the lists lay their bars out anew.
+    StyleProgramme()->DefinirFacteur(FacteurStyle(echelle_));
+    for (QAbstractScrollArea* zone : findChildren<QAbstractScrollArea*>()) {
+        QEvent changement(QEvent::StyleChange);
+        QCoreApplication::sendEvent(zone, &changement);
+    }
     for (auto it = polices_.begin(); it != polices_.end(); ++it)
         it.key()->setFont(police(*it));
     const QList<const QWidget*> controles = twips_.keys();
@@ -466,6 +570,13 @@ void Ciel990::Demarrer(const QDateTime& horloge) {
     HauteurImage0 = RectangleTwips(Image1).height();
 
     Rafraichir();
+    const QString avis = AvisFichiersAbsents(repertoire_, FichiersAbsents(repertoire_));
+    if (!avis.isEmpty()) {
+        AvisDemarrage->setText(avis);
+        AvisDemarrage->setToolTip(avis);
+        AvisDemarrage->show();
+        AvisDemarrage->raise();
+    }
     demarree_ = true;
 }
 
@@ -562,6 +673,7 @@ void Ciel990::appliquerSortie(const SortiePanneau& s) {
 }
 
 void Ciel990::Rafraichir() {
+    AvisDemarrage->hide(); // the notice stays until the user's first command
     chaine_.Rafraichir();
 }
 
@@ -574,6 +686,7 @@ void Ciel990::dessinerCadre(GenreCadre genre) {
         // The hourglass for a still refresh; during an animation the pointer stays as it is.
         if (rafraichissement_.EtatAnimation != 1) setCursor(Qt::WaitCursor);
         appliquerSortie(rafraichissement_.Commencer(Instantane(), surface_));
+        if (!texteApresCadre_.isEmpty()) Texte6->setText(std::exchange(texteApresCadre_, {}));
     } else {
         appliquerSortie(rafraichissement_.CadreSuivant(Instantane(), surface_));
     }

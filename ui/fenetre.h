@@ -4,6 +4,7 @@
 // snapshot a frame reads and shows what the frame wrote; its frame chain schedules them.
 #pragma once
 
+#include "monde/monde.h"
 #include "render/surfaceqt.h"
 #include "ui/chainecadres.h"
 #include "ui/composants.h"
@@ -13,7 +14,9 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QHash>
+#include <QInputDialog>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPoint>
 #include <QRectF>
 #include <QScrollBar>
@@ -21,6 +24,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kalven {
@@ -32,6 +36,18 @@ inline QString DepuisUtf8(const std::string& texte) {
 
 // The application's title: the window's initial caption, also the title of its message boxes.
 QString TitreApplication();
+
+// The width of a box that shows its whole title in a bold title bar, with room for its buttons:
+// `police` is the title bar's, the desktop's own font rather than the box's.
+int LargeurPourTitre(const QString& titre, const QFont& police);
+// The program's own boxes as it shows them, each at least as wide as its title: a question or
+// a warning ("Oui"/"Non" for yes and no), and the step prompt with "OK" and "Annuler".
+std::unique_ptr<QMessageBox> BoiteMessage(QMessageBox::Icon icone, const QString& titre,
+                                          const QString& texte,
+                                          QMessageBox::StandardButtons boutons,
+                                          QWidget* parent = nullptr);
+std::unique_ptr<QInputDialog> BoiteInvite(const QString& titre, const QString& invite,
+                                          const QString& defaut, QWidget* parent = nullptr);
 
 // Sets a scroll bar as the program does: the value rounded to the nearest whole number, a half
 // going to the even neighbour; a value outside the bar's range (or not a number) is refused and
@@ -54,6 +70,11 @@ inline const QPointF PositionInviteAnimation(8300, 1800);
 
 // How long the place search shows that it found nothing, in milliseconds.
 inline constexpr int DureeMessageLieu = 1500;
+
+// The data files the window reads from its working directory and does not find there, and
+// the notice that names them, the folder and the launcher that prepares them.
+QStringList FichiersAbsents(const QString& repertoire);
+QString AvisFichiersAbsents(const QString& repertoire, const QStringList& absents);
 
 // The program's boxes and what it asks of the world outside the window. A member left empty
 // takes the program's own: a yes/no question box, a warning box, an input box, the end of the
@@ -146,8 +167,12 @@ class Ciel990 : public QWidget {
     void MouvementFond(); // the pointer over the window's background hides the read-outs
     // A line of Liste2: centres the globe on the point that has the body at its zenith.
     void CentrerSurAstre(const QString& ligne);
-    // Enter in Texte6: the first line of Liste1 whose first five characters are the text.
+    // Enter in Texte6: the first line of Liste1 whose first five characters are the text;
+    // failing that, the city of the world's list that the text names.
     void RechercherLieu();
+    // Centres the globe on a city of the world's list, as on a line of Liste1, and shows its
+    // name, its country and its legal time at the instant of the boxes.
+    void CentrerSurVille(const Ville& ville);
     // The selection of a line of Liste1: centres the globe on that place.
     void CentrerSurLieu(const QString& ligne);
     void PleinEcran();    // Commande19 "Plein écran"
@@ -204,6 +229,9 @@ class Ciel990 : public QWidget {
     // Hidden controls that hold state.
     QScrollBar *DefilementH2, *DefilementV2;
     QListWidget *Liste1, *Liste4;
+    // Above the picture, from the first picture to the user's first command: the data files
+    // missing from the working directory.
+    Etiquette* AvisDemarrage;
 
   signals:
     // The window's own background (no control under the pointer): a press of any button and a
@@ -243,6 +271,9 @@ class Ciel990 : public QWidget {
     Dialogues dialogues_;
     SurfaceQt surface_;
     Rafraichissement rafraichissement_;
+    Monde monde_;                  // read at the first search by name
+    bool villesSignalees_ = false; // why the list is missing has been said
+    QString texteApresCadre_;      // what Texte6 shows once the next refresh has emptied it
     double echelle_ = 1.0 / 15;
     QHash<const QWidget*, QRectF> twips_;
     QHash<QWidget*, PoliceDessin> polices_;

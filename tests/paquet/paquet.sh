@@ -26,7 +26,7 @@ champ() { dpkg-deb -f "$deb" "$1"; }
 depends=$(champ Depends)
 [ -n "$depends" ] || echoue "Depends vide"
 for d in libqt6gui6 libqt6widgets6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins fonts-dejavu-extra \
-    xplanet-images; do
+    libtimezonemap-data xplanet-images; do
     tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$d" ||
         echoue "Depends sans $d : $depends"
 done
@@ -62,6 +62,30 @@ for page in kalven kalven-cli; do
 done
 zcat "$r/usr/share/man/man1/kalven-cli.1.gz" | grep -q 'kalven-cli render' ||
     echoue "kalven-cli.1 ne décrit pas render"
+# Each usage line of the sub-commands is in the SYNOPSIS, none is left in the DESCRIPTION; each
+# page sends to the other, not to itself; kalven's page gives the controls, files, environment.
+section() { zcat "$r/usr/share/man/man1/$1.1.gz" | awk -v s="$2" '/^\.SH/ { dans = index($0, s) > 0; next } dans'; }
+for sc in ephem render; do
+    section kalven-cli SYNOPSIS | grep -A1 '^\.B kalven-cli' | grep -qF "\\fI\\,$sc --frames N" ||
+        echoue "kalven-cli.1 : pas de « $sc --frames » dans SYNOPSIS"
+done
+section kalven-cli DESCRIPTION | grep -q '^kalven\\-cli [a-z]* \\fB' &&
+    echoue "kalven-cli.1 : une ligne d'usage dans DESCRIPTION"
+for paire in "kalven kalven-cli" "kalven-cli kalven"; do
+    set -- $paire
+    voir=$(section "$1" "SEE ALSO" | tr -d '\\')
+    grep -q "^.BR $2 (1)" <<<"$voir" || echoue "$1.1 ne renvoie pas à $2(1)"
+    if grep -q "^.BR $1 (1)" <<<"$voir"; then echoue "$1.1 se cite dans SEE ALSO"; fi
+done
+for s in "WINDOW CONTROLS" FILES ENVIRONMENT; do
+    [ -n "$(section kalven "$s")" ] || echoue "kalven.1 sans section $s"
+done
+section kalven "WINDOW CONTROLS" | grep -q '^\.B Animation' || echoue "kalven.1 ne décrit pas Animation"
+# The licence, by its SPDX identifier, in the copyright file and the metadata.
+grep -qx 'License: GPL-3.0-or-later' "$r/usr/share/doc/kalven/copyright" ||
+    echoue "copyright sans License: GPL-3.0-or-later"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+    "$r/usr/share/metainfo/example.kalven.kalven.metainfo.xml" || echoue "metainfo sans project_license"
 appstreamcli validate --no-net "$r/usr/share/metainfo/example.kalven.kalven.metainfo.xml" ||
     echoue "appstreamcli validate"
 
