@@ -263,10 +263,21 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
 
     DirectionVue s{};
     double sinJour = 0, sinNuit = 0;
+    // The share of the day (in 256ths) against the sine of the Sun's altitude through the
+    // twilight, in steps of a fiftieth of a degree.
+    constexpr int PasCrepuscule = 1024;
+    std::array<std::uint16_t, PasCrepuscule + 1> partCrepuscule{};
+    double versPas = 0;
     if (avecNuit) {
         s = projection.VersVue(soleil->DeltaSoleil, soleil->AngleGreenwichSoleil);
         sinJour = std::sin(HauteurJour * Rad);
         sinNuit = std::sin(HauteurAstronomique * Rad);
+        versPas = PasCrepuscule / (sinJour - sinNuit);
+        for (int k = 0; k <= PasCrepuscule; ++k) {
+            const double sinH = sinNuit + (k + 0.5) / versPas;
+            partCrepuscule[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(
+                std::lround(PartJour(std::asin(std::min(sinH, 1.0)) / Rad) * 256));
+        }
     }
     const double W256 = 256.0 * W;
     // Rows near the poles of the picture: every pixel exact.
@@ -393,8 +404,8 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
             } else if (!(sinH > sinNuit)) {
                 rangee[k] = Texel(*imageNuit, us[k], vs[k]);
             } else {
-                const double part = PartJour(std::asin(std::clamp(sinH, -1.0, 1.0)) / Rad);
-                const auto f = static_cast<std::uint32_t>(std::lround(part * 256));
+                const int pas = std::min(static_cast<int>((sinH - sinNuit) * versPas), PasCrepuscule);
+                const std::uint32_t f = partCrepuscule[static_cast<std::size_t>(pas)];
                 rangee[k] = Melange(Texel(*imageNuit, us[k], vs[k]),
                                     Texel(imageJour, us[k], vs[k]), f);
             }
