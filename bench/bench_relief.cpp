@@ -1,5 +1,6 @@
 // The real Earth: the picture pass alone (by day, and with the night and its twilight), the
-// detailed lines alone, then a still refresh with "Relief" and every layer, and the frames of a
+// detailed lines alone, then a still refresh with "Relief" and every layer (once with the view
+// of the previous refresh, once with another), and the frames of a
 // rotation with "Relief" and "Nuit", at the design size and at 1080 pixels. The pictures are
 // read and decoded before the timing, as the frame keeps them after its first.
 #include "render/passetraits.h"
@@ -100,6 +101,27 @@ void ImmobileAvecLeRelief(benchmark::State& state) {
     state.counters["pixels"] = pixels;
 }
 BENCHMARK(ImmobileAvecLeRelief)->Arg(PixelsDessin)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+// The same, the centre moved by a degree at every refresh: the picture of the Earth painted anew
+// each time, as after a click on the globe or a move of a bar.
+void ImmobileAvecLeReliefAutreVue(benchmark::State& state) {
+    const int pixels = static_cast<int>(state.range(0));
+    SurfaceQt image(pixels, pixels);
+    Rafraichissement r(KALVEN_SOURCE_DIR "/data");
+    Controles c = ToutesLesCouches();
+    r.Commencer(c, image);
+    for (auto _ : state) {
+        c.DefilementH1 = c.DefilementH1 == 5 ? 6 : 5;
+        SortiePanneau s = r.Commencer(c, image);
+        benchmark::DoNotOptimize(s);
+        benchmark::DoNotOptimize(image.Image().constBits());
+    }
+    state.counters["pixels"] = pixels;
+}
+BENCHMARK(ImmobileAvecLeReliefAutreVue)
+    ->Arg(PixelsDessin)
+    ->Arg(1080)
+    ->Unit(benchmark::kMillisecond);
 
 // Frames of a rotation of one hour a frame with "Relief", "Nuit", the continents and the lines.
 void RotationAvecLeRelief(benchmark::State& state) {
