@@ -6,6 +6,7 @@
 #include "app/cli_situation.h"
 #include "app/sortie_images.h"
 #include "app/sortie_motif.h"
+#include "app/sortie_png.h"
 #include "app/sortie_progression.h"
 
 #include "astro/format.h"
@@ -13,11 +14,9 @@
 #include "store/fichier.h"
 #include "ui/rafraichissement.h"
 
-#include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 
 #include <cmath>
 #include <cstdio>
@@ -82,6 +81,11 @@ int RendreAnimation(Rafraichissement& r, Controles& c, SurfaceQt& image, const A
     });
     const std::optional<EchecEcriture> echec = ecrivain.Terminer();
     progression.Terminer();
+    if (echec && echec->numero < 0) {
+        Erreur(QStringLiteral("impossible d'enregistrer les images sur le disque (") +
+               echec->fichier + QStringLiteral(") : ") + echec->raison);
+        return 1;
+    }
     if (echec) {
         Erreur(QStringLiteral("impossible d'écrire l'image ") + QString::number(echec->numero) +
                QStringLiteral(" (") + echec->fichier + QStringLiteral(") : ") + echec->raison);
@@ -234,7 +238,10 @@ int commandeRender(QStringList args) {
             Erreur(QStringLiteral("--out désigne un dossier : ") + premier);
             return 2;
         }
-        if (const std::optional<QString> dossier = DossierInscriptible(premier)) {
+        // An existing first frame is written whatever its folder allows: directly when it is
+        // not a regular file, in place when its folder refuses a temporary file.
+        if (const std::optional<QString> dossier =
+                QFileInfo::exists(premier) ? std::nullopt : DossierInscriptible(premier)) {
             Erreur(QStringLiteral("--out : ") + *dossier);
             return 2;
         }
@@ -250,24 +257,28 @@ int commandeRender(QStringList args) {
         }
     }
 
+    // Temporary files a killed run left beside the pictures are cleared.
+    if (sortie != QStringLiteral("-"))
+        NettoyerTemporairesAbandonnes(QFile::encodeName(QFileInfo(motif ? motif->Nom(0) : sortie)
+                                                            .absolutePath())
+                                          .toStdString());
+
     SurfaceQt image(taille, taille);
     Rafraichissement rafraichissement(QDir(repertoire).absolutePath().toStdString());
     if (motif) return RendreAnimation(rafraichissement, c, image, *animation, *motif);
     const SortiePanneau premier = rafraichissement.Commencer(c, image);
     if (premier.AvisRelief) Erreur(QString::fromStdString(*premier.AvisRelief));
 
-    QByteArray png;
-    QBuffer tampon(&png);
-    tampon.open(QIODevice::WriteOnly);
-    QImageWriter ecrivain(&tampon, "png");
-    if (!ecrivain.write(image.Image())) {
+    std::string erreur;
+    const std::optional<std::string> png = EncoderPng(image.Image(), &erreur);
+    if (!png) {
         Erreur(QStringLiteral("impossible d'écrire ") + sortie + QStringLiteral(" : ") +
-               ecrivain.errorString());
+               QString::fromStdString(erreur));
         return 1;
     }
     const std::optional<std::string> raison = EcrireFichierEntier(
         sortie == QStringLiteral("-") ? std::string("-") : QFile::encodeName(sortie).toStdString(),
-        std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+        *png);
     if (raison) {
         Erreur(QStringLiteral("impossible d'écrire ") + sortie + QStringLiteral(" : ") +
                QString::fromStdString(*raison));

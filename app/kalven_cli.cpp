@@ -2,6 +2,7 @@
 // sub-command; the rest belongs to it.
 #include "app/cli.h"
 #include "app/cli_ecriture.h"
+#include "store/fichier.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -30,6 +31,8 @@ void MessagesQt(QtMsgType type, const QMessageLogContext&, const QString& messag
 int main(int argc, char** argv) {
     // A write past a file-size limit fails with its error instead of ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Interrupted, the program removes the temporary files of the pictures it was writing.
+    kalven::ProtegerTemporairesDesSignaux();
     // Pictures need the fonts of a GUI application, on the offscreen platform unless another
     // one is asked for: no display is needed.
     const bool image = argc > 1 && std::string_view(argv[1]) == "render";

@@ -5,6 +5,8 @@ paquets=(
     # build and tests
     build-essential cmake ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev
     libgmock-dev libbenchmark-dev
+    # the pictures' encoder
+    libpng-dev
     # the precise engine
     liberfa-dev
     # the world's cities and their time zones

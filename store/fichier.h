@@ -69,11 +69,31 @@ class FichierLu {
 // non-blocking by someone else, by waiting until it can take more. Returns 0 or the errno.
 int EcrireTout(int fd, std::string_view octets);
 
-// Writes `octets` as the whole content of the file named. "-" is the standard output. A name
-// that exists and is not a regular file (a terminal, a pipe, /dev/stdout) is written directly,
-// never replaced. Otherwise the bytes go to a temporary file in the same folder, renamed to the
-// name only once all of them are written and flushed, so that a failure leaves nothing behind
-// and an existing file untouched. Returns nullopt on success, otherwise the reason in French.
-std::optional<std::string> EcrireFichierEntier(const std::string& chemin, std::string_view octets);
+// Writes `octets` as the whole content of the file named. "-" is the standard output, and so
+// are /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N: the descriptor already open is
+// written, so that a file opened for appending keeps its content. A name that exists and is
+// not a regular file (a terminal, a device, a FIFO, a link to one) is written directly, never
+// replaced. Otherwise the bytes go to a temporary file in the same folder, renamed to the name
+// (or, through a link, to the file it leads to) only once all of them are written, so that a
+// failure leaves nothing behind and an existing file untouched; the file keeps its permissions
+// and, where allowed, its owner. With `synchroniser`, the bytes reach the disk before the
+// rename; without, the caller syncs later (SynchroniserDossier). An existing regular file in
+// a folder the temporary file cannot be made in is rewritten in place, once the space for it
+// is reserved. Returns nullopt on success, otherwise the reason in French.
+std::optional<std::string> EcrireFichierEntier(const std::string& chemin, std::string_view octets,
+                                               bool synchroniser = true);
+
+// Flushes to the disk the files written in the folder without a sync, and the folder itself.
+// Returns nullopt on success, otherwise the reason in French.
+std::optional<std::string> SynchroniserDossier(const std::string& dossier);
+
+// The temporary files this program makes beside the files it writes are named
+// ".NAME.kalven-PID-SUFFIX". Removes from the folder those whose process is gone (killed before
+// it could remove them); the number removed.
+int NettoyerTemporairesAbandonnes(const std::string& dossier);
+
+// From now on, SIGINT, SIGTERM and SIGHUP remove the temporary files being written, then end
+// the program as the signal would have.
+void ProtegerTemporairesDesSignaux();
 
 } // namespace kalven

@@ -134,7 +134,7 @@ TEST(CliRender, LeZoomVaDeZeroUnAQuatreVingts) {
 
 TEST(CliRender, LeDecalageHoraireDonneLaMemeImageQueLHeureDecalee) {
     // --offset adds its hours to --time: the picture is the one of the later (or earlier)
-    // hour, byte for byte.
+    // hour, pixel for pixel.
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     auto image = [&](const QString& nom, const QString& heure, const QString& decalage) {
@@ -144,16 +144,15 @@ TEST(CliRender, LeDecalageHoraireDonneLaMemeImageQueLHeureDecalee) {
         if (!decalage.isEmpty()) arguments << "--offset" << decalage;
         const Execution e = LancerRender(arguments);
         EXPECT_EQ(e.code, 0) << nom.toStdString() << " " << e.erreurs.toStdString();
-        QFile f(png);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return QImage(png).convertToFormat(QImage::Format_RGB32);
     };
-    const QByteArray plus6 = image("plus6.png", "12:00", "6");
-    const QByteArray h18 = image("h18.png", "18:00", "");
-    const QByteArray moins6 = image("moins6.png", "12:00", "-6");
-    const QByteArray h06 = image("h06.png", "06:00", "");
-    const QByteArray h12 = image("h12.png", "12:00", "");
-    ASSERT_FALSE(h18.isEmpty());
-    ASSERT_FALSE(h06.isEmpty());
+    const QImage plus6 = image("plus6.png", "12:00", "6");
+    const QImage h18 = image("h18.png", "18:00", "");
+    const QImage moins6 = image("moins6.png", "12:00", "-6");
+    const QImage h06 = image("h06.png", "06:00", "");
+    const QImage h12 = image("h12.png", "12:00", "");
+    ASSERT_FALSE(h18.isNull());
+    ASSERT_FALSE(h06.isNull());
     EXPECT_TRUE(plus6 == h18);
     EXPECT_TRUE(moins6 == h06);
     // Six hours turn the Earth a quarter of a turn under the Sun: the pictures differ.

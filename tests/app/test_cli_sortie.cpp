@@ -2,16 +2,23 @@
 // on worker threads, and the progress line.
 #include "app/sortie_images.h"
 #include "app/sortie_motif.h"
+#include "app/sortie_png.h"
 #include "app/sortie_progression.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -222,6 +229,122 @@ TEST(EcrivainImages, DeuxEchecsEnMemeTempsLeNumeroLePlusBasEstSignale) {
         for (int k = 0; k < 5; ++k)
             EXPECT_TRUE(QFile::exists(dossier.filePath(QString::asprintf("f-%d.png", k))));
     }
+}
+
+// Two frames that cannot be written, and frame 5 encoded last: it waits until frames 6 and 7
+// are encoded. The frames are written in order whatever the threads' timing: frame 5 is the
+// failure reported, frame 6 is never tried and frame 7, which could be written, is not.
+TEST(EcrivainImages, LaPremiereImageEnOrdreQuiEchoueEstSignaleeEtLaSuiteNEstPasEcrite) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    ASSERT_TRUE(QDir(dossier.path()).mkdir("f-5.png"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), dossier.filePath("f-6.png")));
+    std::mutex mutex;
+    std::condition_variable encodees;
+    std::set<long long> faites;
+    EcrivainImages ecrivain(Motif(dossier.filePath("f-%d.png")), 4, 8, OctetsEnCoursMax,
+                            [&](long long numero) {
+                                std::unique_lock verrou(mutex);
+                                faites.insert(numero);
+                                encodees.notify_all();
+                                if (numero == 5)
+                                    encodees.wait(verrou, [&] {
+                                        return faites.count(6) && faites.count(7);
+                                    });
+                            });
+    for (int k = 0; k < 8; ++k)
+        ASSERT_TRUE(ecrivain.Ajouter(k, Image(k)));
+    const std::optional<EchecEcriture> echec = ecrivain.Terminer();
+    ASSERT_TRUE(echec);
+    EXPECT_EQ(echec->numero, 5);
+    EXPECT_EQ(echec->fichier, dossier.filePath("f-5.png"));
+    EXPECT_EQ(echec->raison, QStringLiteral("ce n'est pas un fichier ordinaire"));
+    EXPECT_EQ(ecrivain.Ecrites(), 5);
+    EXPECT_EQ(Fichiers(dossier),
+              (QStringList{"f-0.png", "f-1.png", "f-2.png", "f-3.png", "f-4.png", "f-6.png"}));
+    EXPECT_FALSE(QFile::exists(dossier.filePath("f-7.png")));
+}
+
+// The frames in the writer are bounded by their bytes too: with room for three frames' pixels
+// and many threads, when Ajouter returns for frame k at most three of frames 0..k are unwritten.
+TEST(EcrivainImages, LesImagesEnCoursSontBorneesParLeursOctets) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QImage exemple = Image(0, 300);
+    const auto octets = static_cast<std::size_t>(exemple.sizeInBytes());
+    EcrivainImages ecrivain(Motif(dossier.filePath("%d.png")), 8, 100, 3 * octets + octets / 2);
+    for (int k = 0; k < 20; ++k) {
+        ASSERT_TRUE(ecrivain.Ajouter(k, Image(k, 300)));
+        EXPECT_GE(ecrivain.Ecrites(), k + 1 - 3) << k;
+    }
+    EXPECT_FALSE(ecrivain.Terminer());
+    EXPECT_EQ(ecrivain.Ecrites(), 20);
+    // A frame larger than the bound is still taken, alone.
+    EcrivainImages petit(Motif(dossier.filePath("p%d.png")), 2, 10, octets / 2);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_TRUE(petit.Ajouter(k, Image(k, 300)));
+        EXPECT_GE(petit.Ecrites(), k) << k;
+    }
+    EXPECT_FALSE(petit.Terminer());
+}
+
+// The encoder gives back the pixels, alpha included, and files no larger than Qt's writer on a
+// picture with flat areas and detail such as the program draws.
+TEST(EncoderPng, LesPixelsSontCeuxDeLImageEtLeFichierPasPlusGrosQueCeluiDeQt) {
+    QImage alpha(37, 23, QImage::Format_ARGB32);
+    for (int y = 0; y < alpha.height(); ++y)
+        for (int x = 0; x < alpha.width(); ++x)
+            alpha.setPixel(x, y, qRgba(x * 7 % 256, y * 11 % 256, (x * y) % 256, (x + y * 5) % 256));
+    for (const QImage& image :
+         {Image(3, 257), Image(200, 1), alpha, Image(9, 64).convertToFormat(QImage::Format_RGB888)}) {
+        SCOPED_TRACE(image.width());
+        std::string raison;
+        const std::optional<std::string> png = EncoderPng(image, &raison);
+        ASSERT_TRUE(png) << raison;
+        const QImage lue = QImage::fromData(reinterpret_cast<const uchar*>(png->data()),
+                                            static_cast<int>(png->size()), "PNG");
+        ASSERT_FALSE(lue.isNull());
+        EXPECT_EQ(lue.hasAlphaChannel(), image.hasAlphaChannel());
+        const QImage::Format f = image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+        EXPECT_EQ(lue.convertToFormat(f), image.convertToFormat(f));
+    }
+    QImage globe(537, 537, QImage::Format_RGB32);
+    globe.fill(Qt::black);
+    {
+        QPainter p(&globe);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0, 0, 160));
+        p.drawEllipse(QPointF(268, 268), 250, 250);
+        p.setPen(QColor(0, 200, 0));
+        for (int k = 0; k < 60; ++k)
+            p.drawLine(QPointF(100 + k * 5, 80), QPointF(400 - k * 3, 460));
+        p.setPen(Qt::white);
+        p.drawText(QPointF(20, 20), QStringLiteral("21 juin 2026 10:00"));
+    }
+    // The globe with its lines, and the globe alone: detail and flat areas.
+    QImage seul(537, 537, QImage::Format_RGB32);
+    seul.fill(Qt::black);
+    {
+        QPainter p(&seul);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0, 0, 160));
+        p.drawEllipse(QPointF(268, 268), 250, 250);
+    }
+    for (const QImage& image : {globe, seul}) {
+        QByteArray qt;
+        QBuffer tampon(&qt);
+        tampon.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(QImageWriter(&tampon, "png").write(image));
+        const std::optional<std::string> png = EncoderPng(image);
+        ASSERT_TRUE(png);
+        EXPECT_LE(png->size(), static_cast<std::size_t>(qt.size()));
+        EXPECT_EQ(QImage::fromData(reinterpret_cast<const uchar*>(png->data()),
+                                   static_cast<int>(png->size()), "PNG"),
+                  image);
+    }
+    std::string raison;
+    EXPECT_FALSE(EncoderPng(QImage(), &raison));
+    EXPECT_FALSE(raison.empty());
 }
 
 TEST(Progression, LaLigneEstRedessineeAuPlusDixFoisParSeconde) {

@@ -288,3 +288,33 @@ TEST_F(EcritureEntiere, UnTubeEstEcritTelQuel) {
     ASSERT_EQ(::stat(chemin.c_str(), &s), 0);
     EXPECT_TRUE(S_ISFIFO(s.st_mode));
 }
+
+// The names of open descriptors are written through the descriptor: a file opened for
+// appending keeps its content and stays the same file; a descriptor not open for writing is
+// refused with a reason.
+TEST_F(EcritureEntiere, UnDescripteurNommeEstEcritCommeIlEstOuvert) {
+    const std::string chemin = Chemin("journal");
+    Ecrire(chemin, "avant;");
+    struct stat avant;
+    ASSERT_EQ(::stat(chemin.c_str(), &avant), 0);
+    const int fd = ::open(chemin.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    const std::string n = std::to_string(fd);
+    for (const std::string& nom :
+         {"/dev/fd/" + n, "/proc/self/fd/" + n, "/proc/" + std::to_string(::getpid()) + "/fd/" + n})
+        EXPECT_EQ(EcrireFichierEntier(nom, nom + ";"), std::nullopt) << nom;
+    ::close(fd);
+    EXPECT_EQ(Lire(chemin), "avant;/dev/fd/" + n + ";/proc/self/fd/" + n + ";/proc/" +
+                                std::to_string(::getpid()) + "/fd/" + n + ";");
+    struct stat apres;
+    ASSERT_EQ(::stat(chemin.c_str(), &apres), 0);
+    EXPECT_EQ(apres.st_ino, avant.st_ino);
+
+    const int lecture = ::open(chemin.c_str(), O_RDONLY);
+    ASSERT_GE(lecture, 0);
+    const std::optional<std::string> raison =
+        EcrireFichierEntier("/dev/fd/" + std::to_string(lecture), "x");
+    ::close(lecture);
+    EXPECT_TRUE(raison);
+    EXPECT_EQ(Lire(chemin).size(), apres.st_size);
+}
