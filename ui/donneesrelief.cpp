@@ -4,6 +4,8 @@
 #include "store/octets.h"
 #include "store/traits.h"
 
+#include <cstdlib>
+
 namespace kalven {
 
 namespace {
@@ -28,6 +30,13 @@ std::unique_ptr<TextureTerre> Charger(const std::string& chemin, std::string& ra
 }
 
 } // namespace
+
+std::string CheminImageTerre(const char* nom) {
+    const char* env = std::getenv("KALVEN_IMAGES_TERRE");
+    std::string dossier = env && *env ? std::string(env) : std::string("/usr/share/xplanet/images");
+    if (dossier.back() != '/') dossier += '/';
+    return dossier + nom;
+}
 
 std::string CheminTraitsParDefaut() {
     const std::string programme = DossierProgramme();

@@ -12,9 +12,13 @@
 
 namespace kalven {
 
+// A picture of the Earth by its name in the folder named by $KALVEN_IMAGES_TERRE when it is set,
+// else in Debian's /usr/share/xplanet/images.
+std::string CheminImageTerre(const char* nom);
+
 struct CheminsRelief {
-    std::string Jour = "/usr/share/xplanet/images/earth.jpg";
-    std::string Nuit = "/usr/share/xplanet/images/night.jpg";
+    std::string Jour = CheminImageTerre("earth.jpg");
+    std::string Nuit = CheminImageTerre("night.jpg");
     // Empty: the installed file (share/kalven beside the programs), else the one of the sources.
     std::string Traits;
 };

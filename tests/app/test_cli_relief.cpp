@@ -35,4 +35,22 @@ TEST(ReliefCli, LaCoucheReliefSurLaLigneDeCommande) {
     EXPECT_GT(peints, 200000);
 }
 
+TEST(ReliefCli, SansSesImagesUneLigneLeDitEtLeGlobeEstCommeSansLui) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString avec = dossier.filePath("relief.png"), sans = dossier.filePath("sans.png");
+    const QStringList base = {"--date", "2024-03-21", "--time", "12:00", "--lat",
+                              "0",      "--lon",      "0",      "--dir", KALVEN_SOURCE_DIR "/data"};
+    qputenv("KALVEN_IMAGES_TERRE", dossier.path().toUtf8());
+    const essai::Execution r =
+        LancerRender(base + QStringList{"--out", avec, "--layers", "relief,lignes,zodiaque"});
+    qunsetenv("KALVEN_IMAGES_TERRE");
+    ASSERT_EQ(r.code, 0);
+    EXPECT_TRUE(r.erreurs.contains(dossier.filePath("earth.jpg"))) << r.erreurs.toStdString();
+    EXPECT_TRUE(r.erreurs.contains("xplanet-images"));
+    EXPECT_EQ(r.erreurs.count('\n'), 1) << r.erreurs.toStdString();
+    ASSERT_EQ(LancerRender(base + QStringList{"--out", sans, "--layers", "lignes,zodiaque"}).code, 0);
+    EXPECT_EQ(QImage(avec), QImage(sans));
+}
+
 } // namespace kalven
