@@ -16,7 +16,7 @@ constexpr double ArcMinute = 3.14159265358979323846 / (180 * 60);
 namespace {
 
 // Cuts the lines into pieces, each with the cap that holds it.
-void Morceaux(TraitsTerre::Ensemble& e, GenreTrait genre, std::uint32_t debut, std::uint32_t fin) {
+void Morceaux(TraitsTerre::Ensemble& e, GenreLigneTerre genre, std::uint32_t debut, std::uint32_t fin) {
     const auto& points = e.Points;
     for (std::uint32_t d = debut; d + 1 < fin;) {
         const std::uint32_t f = std::min(fin, d + TraitsTerre::PointsMorceau);
@@ -47,18 +47,20 @@ void Morceaux(TraitsTerre::Ensemble& e, GenreTrait genre, std::uint32_t debut, s
 
 } // namespace
 
-TraitsTerre::TraitsTerre(const Traits& t) {
-    const std::size_t n = std::min(t.Latitudes.size(), t.Longitudes.size());
+TraitsTerre::TraitsTerre(std::span<const LigneTerre> lignes,
+                         std::span<const std::int16_t> latitudes,
+                         std::span<const std::int16_t> longitudes) {
+    const std::size_t n = std::min(latitudes.size(), longitudes.size());
     std::vector<Direction> tous;
     tous.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const double lat = t.Latitudes[i] * ArcMinute, lon = t.Longitudes[i] * ArcMinute;
+        const double lat = latitudes[i] * ArcMinute, lon = longitudes[i] * ArcMinute;
         tous.push_back({static_cast<float>(std::cos(lat) * std::cos(lon)),
                         static_cast<float>(std::cos(lat) * std::sin(lon)),
                         static_cast<float>(std::sin(lat))});
     }
     const double d2 = DistanceReduite * DistanceReduite;
-    for (const LigneTrait& l : t.Lignes) {
+    for (const LigneTerre& l : lignes) {
         if (l.Debut >= l.Fin || l.Fin > n) continue;
         const auto debut = static_cast<std::uint32_t>(complet_.Points.size());
         complet_.Points.insert(complet_.Points.end(), tous.begin() + l.Debut, tous.begin() + l.Fin);
@@ -129,7 +131,7 @@ ResultatTraits PasseTraits(const Projection& projection, Surface& surface,
             c.Y + l.CordeRayon < ymin || c.Y - l.CordeRayon > ymax)
             continue;
         const Couleur couleur =
-            l.Genre == GenreTrait::Frontiere ? CouleurTraitsFrontieres : CouleurTraitsCotes;
+            l.Genre == GenreLigneTerre::Frontiere ? CouleurTraitsFrontieres : CouleurTraitsCotes;
 
         bool dessine = false;
         auto tracer = [&]() {

@@ -6,8 +6,9 @@
 
 #include "render/projection.h"
 #include "render/surface.h"
-#include "store/traits.h"
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 namespace kalven {
@@ -15,16 +16,27 @@ namespace kalven {
 inline constexpr Couleur CouleurTraitsCotes{0, 255, 255};
 inline constexpr Couleur CouleurTraitsFrontieres{255, 190, 90};
 
+enum class GenreLigneTerre : std::uint8_t { Cote, Lac, Frontiere };
+
+// One line of the data: its kind and its points [Debut, Fin) in the arrays of latitudes and
+// east longitudes, in arc minutes.
+struct LigneTerre {
+    GenreLigneTerre Genre = GenreLigneTerre::Cote;
+    std::uint32_t Debut = 0, Fin = 0;
+};
+
 class TraitsTerre {
   public:
-    explicit TraitsTerre(const Traits& traits);
+    // Lines whose range lies outside the arrays are left out.
+    TraitsTerre(std::span<const LigneTerre> lignes, std::span<const std::int16_t> latitudes,
+                std::span<const std::int16_t> longitudes);
 
     struct Direction {
         float x, y, z;
     };
     // A piece of a line, of at most PointsMorceau points, the last shared with the next piece.
     struct Ligne {
-        GenreTrait Genre;
+        GenreLigneTerre Genre;
         std::uint32_t Debut, Fin;
         Direction Centre; // of the cap holding the piece
         float CosRayon;   // cosine of its angular radius

@@ -12,6 +12,12 @@ namespace {
 
 constexpr const char* NomTraits = "traits-wdb2";
 
+// The kinds of the file are those of the pass, in the same order.
+static_assert(static_cast<int>(GenreTrait::Cote) == static_cast<int>(GenreLigneTerre::Cote) &&
+              static_cast<int>(GenreTrait::Lac) == static_cast<int>(GenreLigneTerre::Lac) &&
+              static_cast<int>(GenreTrait::Frontiere) ==
+                  static_cast<int>(GenreLigneTerre::Frontiere));
+
 void Ajouter(std::string& avis, const std::string& ligne) {
     if (!avis.empty()) avis += '\n';
     avis += ligne;
@@ -81,7 +87,11 @@ DonneesRelief::DonneesRelief(const CheminsRelief& chemins) {
                            (t.Raison.empty() ? std::string("aucune ligne") : t.Raison) +
                            ") : les côtes d'origine restent.");
     } else {
-        traits_ = std::make_unique<TraitsTerre>(t);
+        std::vector<LigneTerre> lignes;
+        lignes.reserve(t.Lignes.size());
+        for (const LigneTrait& l : t.Lignes)
+            lignes.push_back({static_cast<GenreLigneTerre>(l.Genre), l.Debut, l.Fin});
+        traits_ = std::make_unique<TraitsTerre>(lignes, t.Latitudes, t.Longitudes);
     }
 }
 

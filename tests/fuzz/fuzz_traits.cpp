@@ -8,8 +8,21 @@
 #include "store/traits.h"
 
 #include <cstdint>
+#include <vector>
 
 using namespace kalven;
+
+namespace {
+
+// The lines read as the pass takes them.
+inline TraitsTerre EnTraitsTerre(const Traits& t) {
+    std::vector<LigneTerre> lignes;
+    for (const LigneTrait& l : t.Lignes)
+        lignes.push_back({static_cast<GenreLigneTerre>(l.Genre), l.Debut, l.Fin});
+    return TraitsTerre(lignes, t.Latitudes, t.Longitudes);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t taille) {
     std::string octets(reinterpret_cast<const char*>(donnees), taille);
@@ -35,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
              parFichier.Lignes.size() == t.Lignes.size() && parFichier.Complet == t.Complet);
 
     // Drawn from a view the bytes choose.
-    const TraitsTerre traits(t);
+    const TraitsTerre traits = EnTraitsTerre(t);
     const double phi = taille > 1 ? donnees[1] - 128.0 : 43, lambda = taille > 2 ? donnees[2] * 1.5 : 0;
     const double zoom = taille > 3 ? 0.1 + donnees[3] / 4.0 : 1;
     SurfaceEnregistreuse s;

@@ -27,6 +27,13 @@ using namespace kalven;
 
 namespace {
 
+// The lines read as the pass takes them.
+inline TraitsTerre EnTraitsTerre(const Traits& t) {
+    std::vector<LigneTerre> lignes;
+    for (const LigneTrait& l : t.Lignes)
+        lignes.push_back({static_cast<GenreLigneTerre>(l.Genre), l.Debut, l.Fin});
+    return TraitsTerre(lignes, t.Latitudes, t.Longitudes);
+}
 constexpr const char* ImageJour = "/usr/share/xplanet/images/earth.jpg";
 constexpr const char* ImageNuit = "/usr/share/xplanet/images/night.jpg";
 
@@ -326,7 +333,7 @@ TEST(PasseTraits, LesLignesSontCoupeesALHorizonEtSeulesLesVisiblesSontTracees) {
     const Traits t = LireTraits(std::string_view(octets));
     ASSERT_TRUE(t.Complet);
     ASSERT_EQ(t.Lignes.size(), 2u);
-    const TraitsTerre traits(t);
+    const TraitsTerre traits = EnTraitsTerre(t);
 
     SurfaceEnregistreuse s;
     s.DefinirEchelle(EchelleDessin, EchelleDessin);
