@@ -8,3 +8,4 @@
 int commandeEphem(QStringList args);
 int commandeRender(QStringList args);
 int commandeLieu(QStringList args);
+int commandeEclipses(QStringList args);

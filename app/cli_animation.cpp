@@ -80,10 +80,5 @@ std::optional<Animation> LireAnimation(const QCommandLineParser& parser, const O
 }
 
 void DemarrerAnimation(Rafraichissement& r, const Animation& a) {
-    if (a.rotation) r.RotationEnCours = 1;
-    r.ViderTraces();
-    r.EtatAnimation = 1; // the first click: the animation runs
-    r.PasAnimation = a.pas;
-    // 15 degrees per hour, as the Earth turns; an animation keeps the place.
-    r.PasRotation = a.rotation ? 15 * a.pas : 0;
+    r.DemarrerAnimation(a.pas, a.rotation ? GenreAnimation::Rotation : GenreAnimation::Temps);
 }

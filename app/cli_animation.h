@@ -2,7 +2,7 @@
 // with the refresh, as the window's event loop does.
 #pragma once
 
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -47,7 +47,7 @@ long long JouerAnimation(kalven::Rafraichissement& r, kalven::Controles& control
         // The longitude bar sets the first frame's centre; the epilogue of each frame the next.
         const double lambda = k == 0 ? -controles.DefilementH1 : r.Lambda();
         if (k > 0 && !r.AnimationEnCours()) break;
-        const kalven::SortiePanneau sortie =
+        const kalven::EffetsFenetre sortie =
             k == 0 ? r.Commencer(controles, image) : r.CadreSuivant(controles, image);
         if (sortie.DefilementV3) controles.DefilementV3 = *sortie.DefilementV3;
         if (!apres(k, sortie, lambda)) return k + 1;

@@ -12,14 +12,16 @@
 #include "astro/format.h"
 #include "render/surfaceqt.h"
 #include "store/fichier.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,36 +34,48 @@ void Erreur(const QString& message) {
     ErreurCommande("render", message);
 }
 
-// The display switches by their caption, in lower case and without accents.
-struct Couche {
-    const char* nom;
-    bool Controles::*coche;
-};
-constexpr Couche Couches[] = {
-    {"parallaxe", &Controles::Coche12},   {"zodiaque", &Controles::Coche10},
-    {"principales", &Controles::Coche13}, {"plus", &Controles::Coche5},
-    {"tout", &Controles::Coche6},         {"continents", &Controles::Coche4},
-    {"lignes", &Controles::Coche8},       {"cadran", &Controles::Coche9},
-    {"nuit", &Controles::Coche16},        {"retrogr", &Controles::Coche14},
-    {"survol", &Controles::Coche15},      {"relief", &Controles::Coche18},
-};
+QString DepuisVue(std::string_view texte) {
+    return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
+}
 
+// The switches that have a key in --layers, as the help names them, and those ticked at
+// start-up, which make the default.
+QString CouchesParDefaut() {
+    QString defaut;
+    for (const DefinitionInterrupteur& d : Interrupteurs)
+        if (!d.cle.empty() && d.coche) defaut += (defaut.isEmpty() ? "" : ",") + DepuisVue(d.cle);
+    return defaut;
+}
+
+QString AideCouches() {
+    QString cles;
+    for (const DefinitionInterrupteur& d : Interrupteurs) {
+        if (d.cle.empty()) continue;
+        if (!cles.isEmpty()) cles += QStringLiteral(", ");
+        cles += DepuisVue(d.cle);
+        if (!d.aide.empty()) cles += QStringLiteral(" (") + DepuisVue(d.aide) + QStringLiteral(")");
+    }
+    return QStringLiteral("Cases cochées, séparées par des virgules : ") + cles +
+           QStringLiteral(" (défaut ") + CouchesParDefaut() + QStringLiteral(").");
+}
+
+// The ticked boxes of --layers: every switch with a key is ticked when it is named, unticked
+// otherwise.
 bool LireCouches(const QString& liste, Controles& c) {
-    for (const Couche& couche : Couches)
-        c.*couche.coche = false;
+    for (const DefinitionInterrupteur& d : Interrupteurs)
+        if (!d.cle.empty()) c[d.interrupteur] = false;
     if (liste.trimmed().isEmpty()) return true;
     for (const QString& brut : liste.split(',')) {
         const QString nom = brut.trimmed().toLower();
-        bool trouve = false;
-        for (const Couche& couche : Couches)
-            if (nom == QLatin1String(couche.nom)) {
-                c.*couche.coche = true;
-                trouve = true;
-            }
-        if (!trouve) {
+        const auto* d = std::find_if(std::begin(Interrupteurs), std::end(Interrupteurs),
+                                     [&](const DefinitionInterrupteur& d) {
+                                         return !d.cle.empty() && nom == DepuisVue(d.cle);
+                                     });
+        if (d == std::end(Interrupteurs)) {
             Erreur(QStringLiteral("couche inconnue : ") + brut);
             return false;
         }
+        c[d->interrupteur] = true;
     }
     return true;
 }
@@ -73,7 +87,7 @@ int RendreAnimation(Rafraichissement& r, Controles& c, SurfaceQt& image, const A
     DemarrerAnimation(r, a);
     EcrivainImages ecrivain(motif);
     Progression progression = Progression::ErreurStandard(a.images, a.silencieux);
-    JouerAnimation(r, c, image, a.images, [&](long long k, const SortiePanneau& s, double) {
+    JouerAnimation(r, c, image, a.images, [&](long long k, const EffetsFenetre& s, double) {
         if (s.AvisRelief) Erreur(QString::fromStdString(*s.AvisRelief));
         if (!ecrivain.Ajouter(k, image.Image())) return false;
         progression.Avancer(k + 1);
@@ -121,14 +135,8 @@ int commandeRender(QStringList args) {
         QStringLiteral("pan"),
         QStringLiteral("Décalage du centre du globe X,Y, entiers de -93 à 93 (défaut 0,0)."),
         QStringLiteral("X,Y"), QStringLiteral("0,0"));
-    const QCommandLineOption optCouches(
-        QStringLiteral("layers"),
-        QStringLiteral("Cases cochées, séparées par des virgules : parallaxe, zodiaque, "
-                       "principales, plus, tout, continents, lignes, cadran, nuit, retrogr (les "
-                       "traces du Soleil, de Vénus et de Mercure d'une animation au pas de 24 h), "
-                       "survol, relief (les images de la Terre de jour et de nuit et ses côtes détaillées) "
-                       "(défaut continents,lignes,zodiaque)."),
-        QStringLiteral("LISTE"), QStringLiteral("continents,lignes,zodiaque"));
+    const QCommandLineOption optCouches(QStringLiteral("layers"), AideCouches(),
+                                        QStringLiteral("LISTE"), CouchesParDefaut());
     const QCommandLineOption optTaille(
         QStringLiteral("size"),
         QStringLiteral("Côté de l'image carrée en pixels, 16 à 8192 (défaut 537)."),
@@ -266,7 +274,7 @@ int commandeRender(QStringList args) {
     SurfaceQt image(taille, taille);
     Rafraichissement rafraichissement(QDir(repertoire).absolutePath().toStdString());
     if (motif) return RendreAnimation(rafraichissement, c, image, *animation, *motif);
-    const SortiePanneau premier = rafraichissement.Commencer(c, image);
+    const EffetsFenetre premier = rafraichissement.Commencer(c, image);
     if (premier.AvisRelief) Erreur(QString::fromStdString(*premier.AvisRelief));
 
     std::string erreur;

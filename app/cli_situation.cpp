@@ -193,16 +193,17 @@ std::int64_t SecondesDeLaSituation(const EntreePasse& lue) {
 }
 
 kalven::Controles ControlesDeLaSituation(const EntreePasse& lue) {
+    using kalven::Interrupteur;
     kalven::Controles c;
-    c.Texte1 = lue.Texte1;
-    c.Texte2 = lue.Texte2;
-    c.Texte3 = lue.Texte3;
-    c.Texte4 = lue.DecalageHeures == 0
+    c.Instant.Jour = lue.Texte1;
+    c.Instant.Mois = lue.Texte2;
+    c.Instant.Annee = lue.Texte3;
+    c.Instant.Heure = lue.DecalageHeures == 0
                    ? lue.Texte4
                    : kalven::NombreCourt(kalven::Val(lue.Texte4) + lue.DecalageHeures);
-    c.Texte5 = lue.Texte5;
+    c.Instant.Minute = lue.Texte5;
     c.DefilementV3 = -lue.Phi;
     c.DefilementH1 = -lue.Lambda;
-    c.Coche17 = lue.Precis;
+    c[Interrupteur::Precis] = lue.Precis;
     return c;
 }

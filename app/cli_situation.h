@@ -3,7 +3,7 @@
 
 #include "astro/ephemerides.h"
 #include "monde/monde.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr const char* Usage = "usage : kalven-cli ephem|render|lieu [options] (--help après la "
+constexpr const char* Usage = "usage : kalven-cli ephem|render|lieu|eclipses [options] "
+                              "(--help après la "
                               "sous-commande pour ses options)";
 
 // Qt's own notices (a missing runtime directory on a server, say) are no business of the user of
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     if (sousCommande == "ephem") return kalven::TerminerCommande("ephem", commandeEphem(suite));
     if (sousCommande == "render") return kalven::TerminerCommande("render", commandeRender(suite));
     if (sousCommande == "lieu") return kalven::TerminerCommande("lieu", commandeLieu(suite));
+    if (sousCommande == "eclipses")
+        return kalven::TerminerCommande("eclipses", commandeEclipses(suite));
     std::fprintf(stderr, "kalven-cli : sous-commande inconnue : %s ; %s\n",
                  sousCommande.toUtf8().constData(), Usage);
     return 2;

@@ -75,7 +75,7 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
 
     // Local mean time, shown only.
     e.HeureLocale = HeureLocaleMoyenne(e.HeureDecimale, entree.Lambda);
-    textes.Etiquette15 = TexteHeureLocale(e.HeureLocale);
+    textes.HeureLocale = TexteHeureLocale(e.HeureLocale);
 
     // Julian day and the calendar date back from it; during an animation the date displays
     // follow the frames, and the Moon's captions read the new date-time text.
@@ -89,9 +89,9 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
     e.AnneeCalendrier = date.Annee;
     std::string texte7 = entree.Texte7;
     if (entree.EtatAnimation == 1) {
-        textes.Etiquette5 = TexteDateEtiquette(date);
+        textes.Date = TexteDateEtiquette(date);
         texte7 = TexteDateImage(date);
-        textes.Texte7 = texte7;
+        textes.DateImage = texte7;
     }
 
     e.JoursEpoque = e.JourJulien - 2415384.5;
@@ -130,11 +130,11 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
         lune.IndicNoeud = std::move(t.IndicNoeud);
         lune.PlantationSemis = std::move(t.PlantationSemis);
         lune.SensPhase = std::move(t.SensPhase);
-        textes.Etiquette19 = std::move(t.Etiquette19);
-        textes.Etiquette22 = std::move(t.Etiquette22);
-        textes.Etiquette20 = std::move(t.Etiquette20);
-        textes.Etiquette20Visible = t.Etiquette20Visible;
-        textes.Etiquette21 = std::move(t.Etiquette21);
+        textes.LigneLune = std::move(t.LigneLune);
+        textes.LignePhase = std::move(t.LignePhase);
+        textes.Noeud = std::move(t.Noeud);
+        textes.NoeudVisible = t.NoeudVisible;
+        textes.DateNoeud = std::move(t.DateNoeud);
         lune.PhaseLunePrecedente = lune.PhaseLune;
     }
 
@@ -159,7 +159,7 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
         }
         Horizontales(objet, r.Alpha, r.Delta, entree, e);
         r.Azimut = objet.Azimut;
-        r.DistZen = objet.DistZenithale;
+        r.DistZenithale = objet.DistZenithale;
     }
     return textes;
 }

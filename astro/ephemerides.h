@@ -34,7 +34,7 @@ struct ObjetCourant {
 // A body's place in the sky for the pass: right ascension (hours), declination, azimuth from
 // the south westward positive and zenith distance at the centre of the view (degrees).
 struct PositionAstre {
-    double Alpha = 0, Delta = 0, Azimut = 0, DistZen = 0;
+    double Alpha = 0, Delta = 0, Azimut = 0, DistZenithale = 0;
 
     bool operator==(const PositionAstre&) const = default;
 };
@@ -154,7 +154,7 @@ template <class F> void ParcourirValeurs(const Ephemerides& e, F&& f) {
         f(alpha, p.Alpha);
         f(delta, p.Delta);
         f(azimut, p.Azimut);
-        f(distZen, p.DistZen);
+        f(distZen, p.DistZenithale);
     };
     planete("AlphaMercure", "DeltaMercure", "AzimutMercure", "DistZenMercure", e.Mercure);
     planete("AlphaVenus", "DeltaVenus", "AzimutVenus", "DistZenVenus", e.Venus);
@@ -173,14 +173,14 @@ template <class F> void ParcourirValeurs(const Ephemerides& e, F&& f) {
 
 // Label texts written by one pass. An empty optional means "this label keeps its text".
 struct TextesPasse {
-    std::optional<std::string> Etiquette15; // local mean time
-    std::optional<std::string> Etiquette5;  // date label (animation only)
-    std::optional<std::string> Texte7;      // date-time box on the picture (animation only)
-    std::optional<std::string> Etiquette19; // Moon line
-    std::optional<std::string> Etiquette22; // phase line
-    std::optional<std::string> Etiquette20; // node label caption
-    std::optional<bool> Etiquette20Visible; // node label shown or hidden
-    std::optional<std::string> Etiquette21; // node-date label
+    std::optional<std::string> HeureLocale; // local mean time
+    std::optional<std::string> Date;        // the date of the view (animation only)
+    std::optional<std::string> DateImage;   // date and time on the picture (animation only)
+    std::optional<std::string> LigneLune;   // the Moon's line
+    std::optional<std::string> LignePhase;  // the phase line
+    std::optional<std::string> Noeud;       // the node's caption
+    std::optional<bool> NoeudVisible;       // the node's label shown or hidden
+    std::optional<std::string> DateNoeud;   // the node's date
 };
 
 // Runs the whole pass. `etat` carries the values of the previous pass in and this pass's out.

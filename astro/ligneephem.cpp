@@ -16,7 +16,7 @@ double AngleHoraireGreenwich(double TempsSideral, double Alpha) {
     return gha;
 }
 
-std::string LigneEphemeride(const Astre& astre, double Azimut, double DistZen, double Alpha,
+std::string LigneEphemeride(const Astre& astre, double Azimut, double DistZenithale, double Alpha,
                             double Delta, double AngleGreenwich, bool ecartCourt) {
     std::string ligne;
     ligne.reserve(64);
@@ -24,7 +24,7 @@ std::string LigneEphemeride(const Astre& astre, double Azimut, double DistZen, d
     ligne += ' ';
     ligne += FormatNombre(Azimut, " 000.0°");
     ligne += ecartCourt ? std::string_view("  ") : astre.Ecart;
-    ligne += FormatNombre(90 - DistZen, " 00.0°");
+    ligne += FormatNombre(90 - DistZenithale, " 00.0°");
     ligne += " : ";
     ligne += FormatNombre(Alpha, astre.FormatAscension);
     ligne += ' ';
@@ -36,7 +36,7 @@ std::string LigneEphemeride(const Astre& astre, double Azimut, double DistZen, d
 
 std::string LigneEphemeride(const Astre& astre, const Ephemerides& ephem, bool ecartCourt) {
     const PositionAstre p = astre.Position(ephem);
-    return LigneEphemeride(astre, p.Azimut, p.DistZen, p.Alpha, p.Delta,
+    return LigneEphemeride(astre, p.Azimut, p.DistZenithale, p.Alpha, p.Delta,
                            AngleHoraireGreenwich(ephem.TempsSideral, p.Alpha), ecartCourt);
 }
 

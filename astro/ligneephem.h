@@ -49,7 +49,7 @@ double AngleHoraireGreenwich(double TempsSideral, double Alpha);
 // The line of a body: key, azimuth, the body's gap (or always two blanks when `ecartCourt`, as
 // in the Sun's and the Moon's boxes during an animation), altitude, " : ", right ascension,
 // declination and Greenwich hour angle, the last nine characters.
-std::string LigneEphemeride(const Astre& astre, double Azimut, double DistZen, double Alpha,
+std::string LigneEphemeride(const Astre& astre, double Azimut, double DistZenithale, double Alpha,
                             double Delta, double AngleGreenwich, bool ecartCourt = false);
 
 // The same from the results of a pass, with the hour angle from its sidereal time.

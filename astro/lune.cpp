@@ -283,26 +283,26 @@ TextesLune TextesDeLaLune(const PositionLune& lune, double PhaseLunePrecedente, 
     t.PerigeeApogee = PerigeeApogee(lune.ParallaxeLuneSec);
 
     // Near a node (within half a degree of the ecliptic) eclipses are possible.
-    t.Etiquette20Visible = false;
+    t.NoeudVisible = false;
     if (std::fabs(beta) < 0.5) {
-        t.Etiquette20Visible = true;
-        t.Etiquette20 = "Noeud Lunaire " + Formate(beta, "0.000 °");
+        t.NoeudVisible = true;
+        t.Noeud = "Noeud Lunaire " + Formate(beta, "0.000 °");
         // The node is crossed before the next animation frame.
         if (std::fabs(beta) <= std::fabs(lune.VitesseLatLune * PasAnimation))
-            t.Etiquette21 = "Noeud Lunaire " + Texte7;
+            t.DateNoeud = "Noeud Lunaire " + Texte7;
         t.IndicNoeud = lune.VitesseLatLuneJour >= 0 ? " !!! NOEUD +" : " !!! NOEUD - ";
     }
 
     // Plant while the Moon goes down in declination, sow while it climbs.
     t.PlantationSemis = lune.VitesseDeclLune < 0 ? "PLANTATION" : "SEMIS";
 
-    t.Etiquette19 = Formate(lune.PhaseLune, "00.00") + " %  " +
-                    Formate(lune.DistanceLuneKm, "###,###") + " kms " + t.PerigeeApogee + "  " +
-                    t.IndicNoeud + Formate(beta, ".00°") + "  " + t.PlantationSemis + "  " +
-                    t.SigneZodiaque;
+    t.LigneLune = Formate(lune.PhaseLune, "00.00") + " %  " +
+                  Formate(lune.DistanceLuneKm, "###,###") + " kms " + t.PerigeeApogee + "  " +
+                  t.IndicNoeud + Formate(beta, ".00°") + "  " + t.PlantationSemis + "  " +
+                  t.SigneZodiaque;
 
     t.SensPhase = lune.PhaseLune >= PhaseLunePrecedente ? "->" : "<-";
-    t.Etiquette22 = LignePhase(lune.PhaseLune, PhaseLunePrecedente, Texte7);
+    t.LignePhase = LignePhase(lune.PhaseLune, PhaseLunePrecedente, Texte7);
     return t;
 }
 

@@ -51,11 +51,11 @@ std::string LignePhase(double PhaseLune, double PhaseLunePrecedente, const std::
 // The Moon's lines of one pass. An empty optional keeps the label's caption.
 struct TextesLune {
     std::string SigneZodiaque, PerigeeApogee, IndicNoeud, PlantationSemis, SensPhase;
-    std::string Etiquette19;                // Moon line
-    std::string Etiquette22;                // phase line
-    std::optional<std::string> Etiquette20; // node label caption, while near a node
-    bool Etiquette20Visible = false;
-    std::optional<std::string> Etiquette21; // node date, when a node is crossed within a step
+    std::string LigneLune;            // the Moon's line
+    std::string LignePhase;           // the phase line
+    std::optional<std::string> Noeud; // the node's caption, while near a node
+    bool NoeudVisible = false;
+    std::optional<std::string> DateNoeud; // the node's date, when a node is crossed within a step
 };
 
 // Texte7 is the date-time text of the picture as it stands in this pass; PasAnimation the

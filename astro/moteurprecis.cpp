@@ -51,16 +51,28 @@ PlaceApparente Place(Observateur& o, double geo[3]) {
     return {eraAnp(alpha) * ERFA_DR2D / 15, delta * ERFA_DR2D};
 }
 
+ResultatPrecis Calcul(double jourJulienUT, double deltaT, bool planetes);
+
 } // namespace
 
 ResultatPrecis CalculPrecis(double jourJulienUT) {
     return CalculPrecis(jourJulienUT, DeltaT(jourJulienUT));
 }
 
+ResultatPrecis CalculPrecis(double jourJulienUT, double deltaT) {
+    return Calcul(jourJulienUT, deltaT, true);
+}
+
+ResultatPrecis CalculSoleilLunePrecis(double jourJulienUT, double deltaT) {
+    return Calcul(jourJulienUT, deltaT, false);
+}
+
+namespace {
+
 // IAU 2000B nutation (77 terms, within a milliarcsecond of 2000A over 1995–2050) carries the
 // precession-nutation matrix and the equation of the equinoxes: the 1365 terms of 2000A alone
 // cost as much again as the whole pass, most of which is the Earth's own series.
-ResultatPrecis CalculPrecis(double jourJulienUT, double deltaT) {
+ResultatPrecis Calcul(double jourJulienUT, double deltaT, bool planetes) {
     ResultatPrecis r;
     r.DeltaT = deltaT;
     const double ut = jourJulienUT - OrigineJour;
@@ -111,7 +123,7 @@ ResultatPrecis CalculPrecis(double jourJulienUT, double deltaT) {
 
     // The planets where their light left them: the light time from the geometric distance,
     // then the place at that earlier time (a second round would move them by metres).
-    for (int p = 0; p < NombrePlanetes; ++p) {
+    for (int p = 0; planetes && p < NombrePlanetes; ++p) {
         double pv[2][3], geo[3];
         eraPlan94(OrigineJour, tt, NumerosPlanetes[p], pv);
         eraPmp(pv[0], o.HelioTerre, geo);
@@ -128,5 +140,7 @@ ResultatPrecis CalculPrecis(double jourJulienUT, double deltaT) {
         r.Valide = r.Valide && std::isfinite(p.Alpha) && std::isfinite(p.Delta);
     return r;
 }
+
+} // namespace
 
 } // namespace kalven

@@ -39,4 +39,8 @@ ResultatPrecis CalculPrecis(double jourJulienUT);
 // The same with a given ΔT (seconds): terrestrial time is jourJulienUT + deltaT / 86400.
 ResultatPrecis CalculPrecis(double jourJulienUT, double deltaT);
 
+// The Sun, the Moon and the sidereal time alone (the planets' places are left at zero), for
+// the eclipse searches that call it thousands of times.
+ResultatPrecis CalculSoleilLunePrecis(double jourJulienUT, double deltaT);
+
 } // namespace kalven

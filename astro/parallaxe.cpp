@@ -17,8 +17,9 @@ PositionGeocentrique PositionObservateur(double Phi) {
     return p;
 }
 
-void CorrectionParallaxe(Ephemerides& e, double Phi) {
+PlacesTopocentriques ParallaxeAuCentre(const Ephemerides& e, double Phi) {
     const PositionGeocentrique obs = PositionObservateur(Phi);
+    PlacesTopocentriques t;
 
     // The Sun: its parallax is small enough for the first-order formulas, in arc seconds.
     {
@@ -28,8 +29,8 @@ void CorrectionParallaxe(Ephemerides& e, double Phi) {
         const double dAlpha = -piSec * obs.RhoCosPhi * Sin(H) / Cos(delta);
         const double dDelta =
             -piSec * (obs.RhoSinPhi * Cos(delta) - obs.RhoCosPhi * Cos(H) * Sin(delta));
-        e.Soleil.AlphaSoleil += dAlpha / 15 / 3600;
-        e.Soleil.DeltaSoleil += dDelta / 3600;
+        t.AlphaSoleil = e.Soleil.AlphaSoleil + dAlpha / 15 / 3600;
+        t.DeltaSoleil = e.Soleil.DeltaSoleil + dDelta / 3600;
     }
 
     // The Moon: nearly a degree of parallax, the rigorous formulas.
@@ -40,12 +41,21 @@ void CorrectionParallaxe(Ephemerides& e, double Phi) {
         const double x = Cos(delta) - obs.RhoCosPhi * sinPi * Cos(H);
         double dAlpha = AngleDirection(-obs.RhoCosPhi * sinPi * Sin(H), x) / 15;
         if (dAlpha >= 12) dAlpha -= 24;
-        e.Lune.AlphaLune += dAlpha;
+        t.AlphaLune = e.Lune.AlphaLune + dAlpha;
         double deltaTopo =
             AngleDirection((Sin(delta) - obs.RhoSinPhi * sinPi) * Cos(15 * dAlpha), x);
         if (deltaTopo >= 180) deltaTopo -= 360;
-        e.Lune.DeltaLune = deltaTopo;
+        t.DeltaLune = deltaTopo;
     }
+    return t;
+}
+
+void CorrectionParallaxe(Ephemerides& e, double Phi) {
+    const PlacesTopocentriques t = ParallaxeAuCentre(e, Phi);
+    e.Soleil.AlphaSoleil = t.AlphaSoleil;
+    e.Soleil.DeltaSoleil = t.DeltaSoleil;
+    e.Lune.AlphaLune = t.AlphaLune;
+    e.Lune.DeltaLune = t.DeltaLune;
 }
 
 } // namespace kalven

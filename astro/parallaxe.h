@@ -20,9 +20,15 @@ struct PositionGeocentrique {
 
 PositionGeocentrique PositionObservateur(double Phi);
 
-// Replaces AlphaSoleil, DeltaSoleil, AlphaLune and DeltaLune by their topocentric values for an
-// observer at latitude Phi. It uses the parallaxes of the pass and e.AngleSideral, the local
+// The right ascensions (hours) and declinations (degrees) of the Sun and the Moon seen by an
+// observer at latitude Phi, from the parallaxes of the pass and e.AngleSideral, the local
 // sidereal angle as the horizontal transforms of the pass left it.
+struct PlacesTopocentriques {
+    double AlphaSoleil = 0, DeltaSoleil = 0, AlphaLune = 0, DeltaLune = 0;
+};
+PlacesTopocentriques ParallaxeAuCentre(const Ephemerides& e, double Phi);
+
+// Replaces AlphaSoleil, DeltaSoleil, AlphaLune and DeltaLune by those topocentric values.
 void CorrectionParallaxe(Ephemerides& e, double Phi);
 
 } // namespace kalven

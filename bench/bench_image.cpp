@@ -1,7 +1,7 @@
 // One still picture of the globe with every layer and every built-in place, painted on the
 // picture the window shows, at the design size and at 1080 pixels.
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QGuiApplication>
 
@@ -16,12 +16,12 @@ void ImageComplete(benchmark::State& state) {
     SurfaceQt image(pixels, pixels);
     Rafraichissement r(KALVEN_SOURCE_DIR "/data");
     Controles c;
-    c.Texte1 = "21";
-    c.Texte2 = "6";
-    c.Texte3 = "2026";
-    c.Texte4 = "10";
-    c.Texte5 = "30";
-    c.Coche12 = c.Coche10 = c.Coche13 = c.Coche4 = c.Coche8 = c.Coche9 = true;
+    c.Instant.Jour = "21";
+    c.Instant.Mois = "6";
+    c.Instant.Annee = "2026";
+    c.Instant.Heure = "10";
+    c.Instant.Minute = "30";
+    c[Interrupteur::Parallaxe] = c[Interrupteur::Zodiaque] = c[Interrupteur::Principales] = c[Interrupteur::Continents] = c[Interrupteur::Lignes] = c[Interrupteur::CadranSolaire] = true;
     for (auto _ : state) {
         r.Commencer(c, image);
         benchmark::DoNotOptimize(image.Image().constBits());

@@ -4,7 +4,7 @@
 #include "render/nuit.h"
 #include "render/projection.h"
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QGuiApplication>
 
@@ -32,17 +32,19 @@ void ImmobileAvecToutesLesCouchesEtLaNuit(benchmark::State& state) {
     SurfaceQt image(pixels, pixels);
     Rafraichissement r(KALVEN_SOURCE_DIR "/data");
     Controles c;
-    c.Texte1 = "21";
-    c.Texte2 = "6";
-    c.Texte3 = "2024";
-    c.Texte4 = "19";
-    c.Texte5 = "30";
+    c.Instant.Jour = "21";
+    c.Instant.Mois = "6";
+    c.Instant.Annee = "2024";
+    c.Instant.Heure = "19";
+    c.Instant.Minute = "30";
     c.DefilementV3 = -48;
     c.DefilementH1 = 5;
-    c.Coche12 = c.Coche10 = c.Coche13 = c.Coche5 = c.Coche4 = c.Coche8 = c.Coche9 = true;
-    c.Coche16 = static_cast<bool>(state.range(1));
+    c[Interrupteur::Parallaxe] = c[Interrupteur::Zodiaque] = c[Interrupteur::Principales] =
+        c[Interrupteur::Plus] = c[Interrupteur::Continents] = c[Interrupteur::Lignes] =
+            c[Interrupteur::CadranSolaire] = true;
+    c[Interrupteur::Nuit] = static_cast<bool>(state.range(1));
     for (auto _ : state) {
-        SortiePanneau s = r.Commencer(c, image);
+        EffetsFenetre s = r.Commencer(c, image);
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(image.Image().constBits());
     }

@@ -6,7 +6,7 @@
 // than Qt's files.
 #include "app/sortie_png.h"
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -28,13 +28,15 @@ const QImage& Image(bool complete) {
         SurfaceQt surface(537, 537);
         Rafraichissement r(KALVEN_SOURCE_DIR "/data");
         Controles c;
-        c.Texte1 = "21";
-        c.Texte2 = "6";
-        c.Texte3 = "2026";
-        c.Texte4 = "10";
-        c.Texte5 = "00";
-        c.Coche4 = c.Coche8 = c.Coche10 = true;
-        if (complete) c.Coche12 = c.Coche13 = c.Coche5 = c.Coche6 = c.Coche9 = true;
+        c.Instant.Jour = "21";
+        c.Instant.Mois = "6";
+        c.Instant.Annee = "2026";
+        c.Instant.Heure = "10";
+        c.Instant.Minute = "00";
+        c[Interrupteur::Continents] = c[Interrupteur::Lignes] = c[Interrupteur::Zodiaque] = true;
+        if (complete)
+            c[Interrupteur::Parallaxe] = c[Interrupteur::Principales] = c[Interrupteur::Plus] =
+                c[Interrupteur::Tout] = c[Interrupteur::CadranSolaire] = true;
         r.Commencer(c, surface);
         image = surface.Image();
     }

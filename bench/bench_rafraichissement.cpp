@@ -3,7 +3,7 @@
 // (snapshot of the controls, refresh, texts and lists applied to the widgets).
 #include "render/surfaceqt.h"
 #include "ui/fenetre.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QApplication>
 
@@ -19,13 +19,13 @@ void RafraichissementImmobile(benchmark::State& state) {
     SurfaceQt image(PixelsDessin, PixelsDessin);
     Rafraichissement r(Donnees);
     Controles c;
-    c.Texte1 = "5";
-    c.Texte2 = "12";
-    c.Texte3 = "2023";
-    c.Texte4 = "0";
-    c.Texte5 = "5";
+    c.Instant.Jour = "5";
+    c.Instant.Mois = "12";
+    c.Instant.Annee = "2023";
+    c.Instant.Heure = "0";
+    c.Instant.Minute = "5";
     for (auto _ : state) {
-        SortiePanneau s = r.Commencer(c, image);
+        EffetsFenetre s = r.Commencer(c, image);
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(image.Image().constBits());
     }

@@ -7,8 +7,8 @@
 #include "render/projection.h"
 #include "render/relief.h"
 #include "render/surfaceqt.h"
-#include "ui/donneesrelief.h"
-#include "ui/rafraichissement.h"
+#include "vue/donneesrelief.h"
+#include "vue/rafraichissement.h"
 
 #include <QGuiApplication>
 
@@ -75,15 +75,17 @@ BENCHMARK(PasseTraitsDetailles)->Arg(PixelsDessin)->Arg(1080)->Unit(benchmark::k
 
 Controles ToutesLesCouches() {
     Controles c;
-    c.Texte1 = "21";
-    c.Texte2 = "6";
-    c.Texte3 = "2024";
-    c.Texte4 = "19";
-    c.Texte5 = "30";
+    c.Instant.Jour = "21";
+    c.Instant.Mois = "6";
+    c.Instant.Annee = "2024";
+    c.Instant.Heure = "19";
+    c.Instant.Minute = "30";
     c.DefilementV3 = -48;
     c.DefilementH1 = 5;
-    c.Coche12 = c.Coche10 = c.Coche13 = c.Coche5 = c.Coche4 = c.Coche8 = c.Coche9 = true;
-    c.Coche16 = c.Coche18 = true;
+    c[Interrupteur::Parallaxe] = c[Interrupteur::Zodiaque] = c[Interrupteur::Principales] =
+        c[Interrupteur::Plus] = c[Interrupteur::Continents] = c[Interrupteur::Lignes] =
+            c[Interrupteur::CadranSolaire] = true;
+    c[Interrupteur::Nuit] = c[Interrupteur::Relief] = true;
     return c;
 }
 
@@ -94,7 +96,7 @@ void ImmobileAvecLeRelief(benchmark::State& state) {
     const Controles c = ToutesLesCouches();
     r.Commencer(c, image); // reads the pictures and the lines
     for (auto _ : state) {
-        SortiePanneau s = r.Commencer(c, image);
+        EffetsFenetre s = r.Commencer(c, image);
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(image.Image().constBits());
     }
@@ -112,7 +114,7 @@ void ImmobileAvecLeReliefAutreVue(benchmark::State& state) {
     r.Commencer(c, image);
     for (auto _ : state) {
         c.DefilementH1 = c.DefilementH1 == 5 ? 6 : 5;
-        SortiePanneau s = r.Commencer(c, image);
+        EffetsFenetre s = r.Commencer(c, image);
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(image.Image().constBits());
     }
@@ -129,13 +131,10 @@ void RotationAvecLeRelief(benchmark::State& state) {
     SurfaceQt image(pixels, pixels);
     Rafraichissement r(KALVEN_SOURCE_DIR "/data");
     Controles c = ToutesLesCouches();
-    r.RotationEnCours = 1;
-    r.EtatAnimation = 1;
-    r.PasAnimation = 1;
-    r.PasRotation = 15;
+    r.DemarrerAnimation(1, GenreAnimation::Rotation);
     r.Commencer(c, image);
     for (auto _ : state) {
-        SortiePanneau s = r.CadreSuivant(c, image);
+        EffetsFenetre s = r.CadreSuivant(c, image);
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(image.Image().constBits());
     }

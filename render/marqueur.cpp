@@ -92,6 +92,7 @@ std::optional<PointGlobe> Marqueur::Dessiner(const Projection& projection, Surfa
             fond = {0, 0, 255};
             etiquette = {200, 200, 255};
         }
+        if (entree.Teinte) fond = *entree.Teinte;
         if (entree.SansDisque != 1)
             surface.Cercle(s.X, s.Y, entree.RayonMarque, Blanc, fond, entree.RemplissagePlein);
         dessinerTraces(projection, surface, entree, etat, *p);

@@ -36,6 +36,7 @@ struct EntreeMarqueur {
     StyleDeMarque StyleMarque = StyleDeMarque::Astre;
     int SansDisque = 0;           // 1: label only
     bool RemplissagePlein = true; // the surface's fill style: solid for bodies, not for places
+    std::optional<Couleur> Teinte; // a body's fill instead of its own (the eclipsed Moon)
 };
 
 // The state of the animation that decides whether the trails grow.
@@ -65,9 +66,9 @@ class Trace {
 
 class Marqueur {
   public:
-    // Starts the chain of "." and "S" vertices afresh: to be called at the start of each
-    // refresh (and of each animation frame, which redraws the picture from scratch).
-    void NouveauRafraichissement() { chaine_.Lever(); }
+    // Starts the chain of "." and "S" vertices afresh: to be called at the start of each frame
+    // (a still refresh's and each animation frame's, which redraw the picture from scratch).
+    void NouveauCadre() { chaine_.Lever(); }
     // Empties the three trails: done when an animation starts.
     void ViderTraces();
 

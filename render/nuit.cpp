@@ -1,6 +1,7 @@
 #include "render/nuit.h"
 
 #include "astro/angles.h"
+#include "render/ombre.h"
 
 #include <algorithm>
 #include <array>
@@ -73,6 +74,11 @@ BandeNuit BandeDeHauteur(double hauteur) {
 // edge k in at most two points. Those points cut the row into pieces of one band each; the band
 // of a piece is read at one of its pixels, the pixels of a piece filled with one call.
 void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit& soleil) {
+    PasseNuit(projection, surface, soleil, nullptr);
+}
+
+void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit& soleil,
+               const OmbreLune* ombre) {
     const int colonnes = surface.ColonnesPixels(), lignes = surface.LignesPixels();
     const double largeur = surface.LargeurEchelle(), hauteur = surface.HauteurEchelle();
     const double grs = projection.Grs();
@@ -92,8 +98,10 @@ void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit&
 
     // Pixel i of a row is centred at X = a i + b, pixel j of a column at Y = c j + d.
     const double uniteX = largeur / colonnes, uniteY = hauteur / lignes;
-    const double a = uniteX / (90 * grs), b = (0.5 * uniteX - projection.CentreX()) / (90 * grs);
-    const double c = -uniteY / (90 * grs), d = -(0.5 * uniteY - projection.CentreY()) / (90 * grs);
+    const double a = uniteX / (RayonGlobe * grs),
+                 b = (0.5 * uniteX - projection.CentreX()) / (RayonGlobe * grs);
+    const double c = -uniteY / (RayonGlobe * grs),
+                 d = -(0.5 * uniteY - projection.CentreY()) / (RayonGlobe * grs);
 
     // Rows whose centre lies within the disc's height, kept within the grid.
     auto borne = [](double x, int bas, int haut) {
@@ -103,6 +111,12 @@ void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit&
     };
     const int j0 = borne(std::ceil((1 - d) / c), 0, lignes);
     const int j1 = borne(std::floor((-1 - d) / c), -1, lignes - 1);
+
+    std::optional<AttenuationOmbre> attenuation;
+    if (ombre) {
+        attenuation.emplace(projection, surface, *ombre);
+        if (!attenuation->Active()) attenuation.reset();
+    }
 
     const double s2 = s.X * s.X + s.Z * s.Z, inverseS2 = s2 > 0 ? 1 / s2 : 0;
     const double inverseA = 1 / a;
@@ -143,8 +157,12 @@ void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit&
         int debut = i0;
         BandeNuit bandeCourante = BandeNuit::Nuit;
         auto remplir = [&](int fin) {
-            if (bandeCourante != BandeNuit::Nuit)
-                surface.Plage(j, debut, fin, couleurs[static_cast<std::size_t>(bandeCourante)]);
+            if (bandeCourante == BandeNuit::Nuit) return;
+            const Couleur couleur = couleurs[static_cast<std::size_t>(bandeCourante)];
+            if (attenuation)
+                attenuation->Remplir(surface, j, debut, fin, couleur, y, r2, a, b);
+            else
+                surface.Plage(j, debut, fin, couleur);
         };
         for (std::size_t k = 0; k < n; ++k) {
             const int premier = coupures[k];

@@ -3,6 +3,7 @@
 // night nothing is drawn and the background stays.
 #pragma once
 
+#include "astro/eclipses.h"
 #include "render/projection.h"
 #include "render/surface.h"
 
@@ -43,5 +44,9 @@ BandeNuit BandeDeHauteur(double hauteur);
 // edge, and each piece is filled at once. Nothing outside the disc is touched. Draws nothing
 // when the Sun's position or the view is not a number.
 void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit& soleil);
+// The same with the Moon's shadow: each lit pixel whose centre lies in its penumbra takes its
+// band colour times (1 − f), rounded, f the fraction of the Sun hidden there (render/ombre.h).
+void PasseNuit(const Projection& projection, Surface& surface, const EntreeNuit& soleil,
+               const OmbreLune* ombre);
 
 } // namespace kalven

@@ -77,7 +77,7 @@ std::optional<PointGlobe> Projection::projeterAvec(double phi, double L, Arcs& a
     if (c == 1) c = 0.9999;
     if (c == -1) c = -0.9999;
     const double lambdaPrime = arcs.ArcCosinus(c);
-    const PointGlobe p{90 * Cos(b) * Cos(lambdaPrime), -90 * Sin(b)};
+    const PointGlobe p{RayonGlobe * Cos(b) * Cos(lambdaPrime), -RayonGlobe * Sin(b)};
     if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return std::nullopt;
     return p;
 }
@@ -107,7 +107,7 @@ DirectionVue Projection::VersVue(double latitude, double lonOuest) const {
 }
 
 std::optional<DirectionVue> Projection::VueDepuisGlobe(PointGlobe p) const {
-    const double x = p.X / 90, y = -p.Y / 90;
+    const double x = p.X / RayonGlobe, y = -p.Y / RayonGlobe;
     const double z2 = 1 - x * x - y * y;
     if (!(z2 >= 0)) return std::nullopt;
     return DirectionVue{x, y, std::sqrt(z2)};

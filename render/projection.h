@@ -7,6 +7,9 @@
 
 namespace kalven {
 
+// The globe's radius in globe units.
+inline constexpr double RayonGlobe = 90;
+
 // A point in globe units (ProjX, ProjY).
 struct PointGlobe {
     double X = 0, Y = 0;

@@ -209,7 +209,7 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
     if (memoire && memoire->valide_ && memoire->cle_ == cle && memoire->jour_ == &jour &&
         memoire->nuit_ == nuitLue) {
         for (const MemoireRelief::Plage& p : memoire->plages_)
-            surface.Pixels(p.ligne, p.x1,
+            surface.PixelsRgb(p.ligne, p.x1,
                            std::span<const std::uint32_t>(memoire->pixels_.data() + p.debut, p.n));
         return;
     }
@@ -412,7 +412,7 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
         }
         const std::span<const std::uint32_t> plage(rangee.data() + i0,
                                                    static_cast<std::size_t>(i1 - i0 + 1));
-        surface.Pixels(j, i0, plage);
+        surface.PixelsRgb(j, i0, plage);
         if (garder) {
             memoire->plages_.push_back({j, i0, memoire->pixels_.size(), plage.size()});
             memoire->pixels_.insert(memoire->pixels_.end(), plage.begin(), plage.end());

@@ -41,10 +41,20 @@ class Surface {
     // Fills pixels x1 to x2 - 1 of row `ligne` (0 at the top) with one flat colour, without
     // smoothing; what lies outside the grid is left out. For shading whole areas pixel by pixel.
     virtual void Plage(int ligne, int x1, int x2, Couleur couleur) = 0;
+    // Pixels x to x + n - 1 of row `ligne`, each its own colour: by default the runs of one
+    // colour as Plage calls; a surface on a picture writes them at once.
+    virtual void Pixels(int ligne, int x, const Couleur* couleurs, int n) {
+        int debut = 0;
+        for (int i = 1; i <= n; ++i)
+            if (i == n || !(couleurs[i] == couleurs[debut])) {
+                Plage(ligne, x + debut, x + i, couleurs[debut]);
+                debut = i;
+            }
+    }
     // Writes pixels x1 to x1 + n - 1 of row `ligne` with the colours 0xRRGGBB of `couleurs`,
     // without smoothing; what lies outside the grid is left out. For pictures painted pixel by
     // pixel. By default one flat run per pixel.
-    virtual void Pixels(int ligne, int x1, std::span<const std::uint32_t> couleurs) {
+    virtual void PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> couleurs) {
         for (std::size_t i = 0; i < couleurs.size(); ++i) {
             const std::uint32_t c = couleurs[i];
             const int x = x1 + static_cast<int>(i);

@@ -209,6 +209,19 @@ void SurfaceQt::Point(double x, double y, Couleur couleur) {
     peintre().fillRect(QRect(gauche, haut, cote, cote), VersQColor(couleur));
 }
 
+void SurfaceQt::Pixels(int ligne, int x, const Couleur* couleurs, int n) {
+    if (ligne < 0 || ligne >= image_.height()) return;
+    const int debut = std::max(x, 0), fin = std::min(x + n, image_.width());
+    if (debut >= fin) return;
+    terminer();
+    QRgb* rangee = reinterpret_cast<QRgb*>(image_.scanLine(ligne));
+    // Each channel kept within 0 to 255 without a branch.
+    auto canal = [](int v) { return static_cast<QRgb>(std::min(std::max(v, 0), 255)); };
+    const Couleur* source = couleurs + (debut - x);
+    for (int i = debut; i < fin; ++i, ++source)
+        rangee[i] = 0xff000000u | canal(source->r) << 16 | canal(source->g) << 8 | canal(source->b);
+}
+
 void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
     if (ligne < 0 || ligne >= image_.height()) return;
     x1 = std::max(x1, 0);
@@ -230,7 +243,7 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
         debut[i] = valeur;
 }
 
-void SurfaceQt::Pixels(int ligne, int x1, std::span<const std::uint32_t> couleurs) {
+void SurfaceQt::PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> couleurs) {
     if (ligne < 0 || ligne >= image_.height()) return;
     const long long debut = std::max<long long>(x1, 0);
     const long long fin =

@@ -52,7 +52,8 @@ class SurfaceQt : public Surface {
     int ColonnesPixels() const override { return image_.width(); }
     int LignesPixels() const override { return image_.height(); }
     void Plage(int ligne, int x1, int x2, Couleur couleur) override;
-    void Pixels(int ligne, int x1, std::span<const std::uint32_t> couleurs) override;
+    void Pixels(int ligne, int x, const Couleur* couleurs, int n) override;
+    void PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> couleurs) override;
     void Polyligne(std::span<const Sommet> points, Couleur couleur) override;
     void Police(std::string_view nom, double points, bool gras) override;
     void Gras(bool gras) override;

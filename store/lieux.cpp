@@ -21,7 +21,7 @@ std::string SansBords(std::string_view s, std::size_t debut, std::size_t fin) {
 
 // Layout 1: a short A, the name in B, the coordinates of the record before.
 std::optional<LieuALocaliser> LieuCourt(const std::array<std::string, 4>& f, MemoireLieux& m,
-                                        bool Coche6) {
+                                        bool tout) {
     LieuALocaliser lieu;
     lieu.Latitude = m.LatLieuPrecedent;
     lieu.LongitudeOuest = m.LongLieuPrecedent;
@@ -29,29 +29,29 @@ std::optional<LieuALocaliser> LieuCourt(const std::array<std::string, 4>& f, Mem
     m.LongLieuPrecedent = Val(f[3]);
     lieu.Nom = f[1].starts_with("USA") ? SansBords(f[1], 4, 2) : f[1];
     std::string prefixe(GaucheCaracteres(lieu.Nom, 3));
-    if (prefixe == m.PrefixePrecedent && !Coche6) return std::nullopt;
+    if (prefixe == m.PrefixePrecedent && !tout) return std::nullopt;
     m.PrefixePrecedent = std::move(prefixe);
     return lieu;
 }
 
 // Layout 2: a long A is the name, then latitude and west longitude.
-LieuALocaliser LieuNomme(const std::array<std::string, 4>& f, MemoireLieux& m, bool Coche6) {
+LieuALocaliser LieuNomme(const std::array<std::string, 4>& f, MemoireLieux& m, bool tout) {
     LieuALocaliser lieu;
     lieu.Nom = f[0];
     lieu.Latitude = Val(f[1]);
     lieu.LongitudeOuest = Val(f[2]);
     std::string prefixe(GaucheCaracteres(f[0], 3));
-    if (prefixe == m.PrefixePrecedent && !Coche6) lieu.Nom.clear();
+    if (prefixe == m.PrefixePrecedent && !tout) lieu.Nom.clear();
     m.PrefixePrecedent = std::move(prefixe);
     return lieu;
 }
 
 // Layout 3: latitude and longitude first, the name at the end of D.
 std::optional<LieuALocaliser> LieuCoordonnees(const std::array<std::string, 4>& f, MemoireLieux& m,
-                                              bool Coche6, double Grs) {
+                                              bool tout, double Grs) {
     const std::string& d = f[3];
     std::string prefixe(GaucheCaracteres(d, 5));
-    if (!Coche6 && prefixe == m.PrefixePrecedent && Grs < 3) return std::nullopt;
+    if (!tout && prefixe == m.PrefixePrecedent && Grs < 3) return std::nullopt;
     m.PrefixePrecedent = std::move(prefixe);
     LieuALocaliser lieu;
     lieu.Latitude = Val(f[0]);
@@ -79,7 +79,7 @@ bool Corriger(LieuALocaliser& lieu) {
 
 } // namespace
 
-std::vector<LieuALocaliser> LireLieux(std::istream& flux, MemoireLieux& memoire, bool Coche6,
+std::vector<LieuALocaliser> LireLieux(std::istream& flux, MemoireLieux& memoire, bool tout,
                                       double Grs) {
     std::vector<LieuALocaliser> lieux;
     LecteurChamps lecteur(flux);
@@ -99,21 +99,21 @@ std::vector<LieuALocaliser> LireLieux(std::istream& flux, MemoireLieux& memoire,
         std::size_t longueur = LongueurCaracteres(f[0]);
         std::optional<LieuALocaliser> lieu;
         if (longueur <= 3)
-            lieu = LieuCourt(f, memoire, Coche6);
+            lieu = LieuCourt(f, memoire, tout);
         else if (longueur >= 7)
-            lieu = LieuNomme(f, memoire, Coche6);
+            lieu = LieuNomme(f, memoire, tout);
         else
-            lieu = LieuCoordonnees(f, memoire, Coche6, Grs);
+            lieu = LieuCoordonnees(f, memoire, tout, Grs);
         if (lieu && Corriger(*lieu)) lieux.push_back(std::move(*lieu));
     }
     return lieux;
 }
 
-std::vector<LieuALocaliser> LireLieux(const std::string& chemin, MemoireLieux& memoire, bool Coche6,
+std::vector<LieuALocaliser> LireLieux(const std::string& chemin, MemoireLieux& memoire, bool tout,
                                       double Grs) {
     FichierLu fichier(chemin);
     if (!fichier.Ouvert()) return {};
-    return LireLieux(fichier.Flux(), memoire, Coche6, Grs);
+    return LireLieux(fichier.Flux(), memoire, tout, Grs);
 }
 
 } // namespace kalven

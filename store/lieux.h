@@ -32,15 +32,15 @@ inline constexpr std::size_t NombreLieuxMax = 100000;
 
 // Reads the records (four fields A, B, C, D each) up to the end of the stream, or up to a record
 // that lacks fields there; the places read until then are kept. The layout of a record follows
-// the length of A in characters: 3 or fewer, 7 or more, or 4 to 6. With Coche6 unchecked,
-// records repeating the prefix of the one before are thinned out.
-std::vector<LieuALocaliser> LireLieux(std::istream& flux, MemoireLieux& memoire, bool Coche6,
+// the length of A in characters: 3 or fewer, 7 or more, or 4 to 6. Without `tout` ("Tout"
+// unticked), records repeating the prefix of the one before are thinned out.
+std::vector<LieuALocaliser> LireLieux(std::istream& flux, MemoireLieux& memoire, bool tout,
                                       double Grs);
 
 // The same from a file; a missing or unreadable file gives no place, and so does a name that does
 // not lead to a regular file (a FIFO, a device, a folder). At most TailleFichierMax bytes are
 // read, up to the last line end within them.
-std::vector<LieuALocaliser> LireLieux(const std::string& chemin, MemoireLieux& memoire, bool Coche6,
+std::vector<LieuALocaliser> LireLieux(const std::string& chemin, MemoireLieux& memoire, bool tout,
                                       double Grs);
 
 } // namespace kalven

@@ -77,22 +77,23 @@ void Ciel990::connecterCommandes() {
     connect(this, &Ciel990::mouvementFond, this, &Ciel990::MouvementFond);
 
     // Display switches: a change made by the program runs the same action as a click.
-    for (QCheckBox* c : {Coche13, Coche4, Coche5, Coche6, Coche8, Coche16, Coche17, Coche18})
-        connect(c, &QCheckBox::toggled, this, &Ciel990::Rafraichir);
-    connect(Coche14, &QCheckBox::toggled, this, [this] {
+    for (const DefinitionInterrupteur& d : Interrupteurs)
+        if (d.clic == EffetClic::Rafraichir)
+            connect(Coche(d.interrupteur), &QCheckBox::toggled, this, &Ciel990::Rafraichir);
+    connect(Coche(Interrupteur::Retrogr), &QCheckBox::toggled, this, [this] {
         Texte4->setText(QStringLiteral("12"));
         Texte5->setText(QStringLiteral("0"));
         // The trails and the fly-over exclude each other.
-        if (Coche15->isChecked()) {
-            Coche14->setChecked(false);
+        if (Coche(Interrupteur::Survol)->isChecked()) {
+            Coche(Interrupteur::Retrogr)->setChecked(false);
             Texte5->setText(QStringLiteral("1"));
         }
     });
-    connect(Coche15, &QCheckBox::toggled, this, [this](bool survol) {
+    connect(Coche(Interrupteur::Survol), &QCheckBox::toggled, this, [this](bool survol) {
         // The value is brought into the new range, which runs the bar's change action.
         if (survol) {
             DefilementV3->setRange(-359, 359);
-            Coche14->setChecked(false);
+            Coche(Interrupteur::Retrogr)->setChecked(false);
         } else {
             DefilementV3->setRange(-89, 89);
         }
@@ -462,38 +463,29 @@ double Ciel990::demanderPas(const QString& invite, const QString& defaut, QPoint
 }
 
 void Ciel990::Animation() {
-    rafraichissement_.ViderTraces();
-    Coche4->setChecked(true);
     Rafraichissement& r = rafraichissement_;
-    r.EtatAnimation.Cliquer();
-    if (r.EtatAnimation.EnCours()) {
-        r.PasAnimation = demanderPas(InviteAnimation, QString::fromLatin1(DefautAnimation),
-                                     PositionInviteAnimation);
-        if (r.PasAnimation == 0) {
-            r.EtatAnimation.Annuler();
-            return;
-        }
-        r.PasRotation = 0; // only the time runs, the place stays
-    }
+    r.PreparerAnimation(GenreAnimation::Temps);
+    Coche(Interrupteur::Continents)->setChecked(true);
+    if (r.CliquerAnimation() &&
+        !r.DonnerPas(demanderPas(InviteAnimation, QString::fromLatin1(DefautAnimation),
+                                 PositionInviteAnimation),
+                     GenreAnimation::Temps))
+        return;
     Rafraichir();
 }
 
 void Ciel990::Rotation() {
     Rafraichissement& r = rafraichissement_;
-    r.RotationEnCours = 1;
-    r.ViderTraces();
-    Coche4->setChecked(true);
-    r.EtatAnimation.Cliquer();
-    if (r.EtatAnimation.EnCours()) {
-        r.PasAnimation = demanderPas(InviteRotation, QString::fromLatin1(DefautRotation),
-                                     PositionInviteRotation);
-        if (r.PasAnimation == 0) {
-            r.RotationEnCours = 0;
-            r.EtatAnimation.Annuler();
+    r.PreparerAnimation(GenreAnimation::Rotation);
+    Coche(Interrupteur::Continents)->setChecked(true);
+    if (r.CliquerAnimation()) {
+        if (!r.DonnerPas(demanderPas(InviteRotation, QString::fromLatin1(DefautRotation),
+                                     PositionInviteRotation),
+                         GenreAnimation::Rotation))
             return;
-        }
+    } else {
+        r.TournerAuPas();
     }
-    r.PasRotation = 15 * r.PasAnimation; // 15 degrees per hour, as the Earth turns
     Rafraichir();
     finDeRotation();
 }
@@ -501,12 +493,10 @@ void Ciel990::Rotation() {
 void Ciel990::Auto() {
     Rafraichissement& r = rafraichissement_;
     Texte4->setText(QStringLiteral("11"));
-    Coche8->setChecked(false);
-    r.RotationEnCours = 1;
-    r.ViderTraces();
-    r.EtatAnimation.Cliquer(); // no prompt, whatever the state
-    r.PasAnimation = 0.125;
-    r.PasRotation = 15 * r.PasAnimation;
+    Coche(Interrupteur::Lignes)->setChecked(false);
+    r.PreparerAnimation(GenreAnimation::Rotation);
+    r.CliquerAnimation(); // no prompt, whatever the state
+    r.DonnerPas(0.125, GenreAnimation::Rotation);
     // The user's pending actions run; the frames of a running animation wait for the end of
     // the command.
     chaine_.OuvrirBoite();
@@ -515,10 +505,10 @@ void Ciel990::Auto() {
     DefinirBarre(DefilementV1, 13);
     DefinirBarre(DefilementH1, -2);
     DefinirBarre(DefilementV3, -43);
-    Coche15->setChecked(true);
-    Coche4->setChecked(true);
-    Coche5->setChecked(false);
-    Coche13->setChecked(true);
+    Coche(Interrupteur::Survol)->setChecked(true);
+    Coche(Interrupteur::Continents)->setChecked(true);
+    Coche(Interrupteur::Plus)->setChecked(false);
+    Coche(Interrupteur::Principales)->setChecked(true);
     PleinEcran();
     finDeRotation();
 }
@@ -528,9 +518,9 @@ void Ciel990::Auto() {
 // still refresh, or when the last frame of the animation they started has been drawn.
 void Ciel990::finDeRotation() {
     if (rafraichissement_.AnimationEnCours())
-        chaine_.AuRepos([this] { rafraichissement_.RotationEnCours = 0; });
+        chaine_.AuRepos([this] { rafraichissement_.FinirRotation(); });
     else
-        rafraichissement_.RotationEnCours = 0;
+        rafraichissement_.FinirRotation();
 }
 
 // The window is activated from outside the program: a refresh, once, unless an animation is

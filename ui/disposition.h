@@ -4,7 +4,13 @@
 // the rule that moves Image1 and Texte7 when the window changes state.
 #pragma once
 
+#include "render/surface.h"
+#include "vue/controles.h"
+#include "vue/panneau.h"
+
 #include <QSize>
+
+#include <array>
 
 #include <cstddef>
 #include <iterator>
@@ -15,10 +21,6 @@ namespace kalven {
 
 // The publisher's web address, shown in the title and in Etiquette26.
 inline constexpr const char* AdresseEditeur = "https://kalven.example/";
-
-struct Rgb {
-    int r, g, b;
-};
 
 // (left, top, width, height) in twips, relative to the window or, inside Image1, to Image1.
 struct RectangleDessin {
@@ -56,26 +58,26 @@ struct ElementDessin {
     bool dansImage; // placed inside Image1
     const char* texte;
     RectangleDessin rectangle;
-    Rgb couleur;                            // text
-    std::optional<Rgb> fond = std::nullopt; // background; none: the control's own
+    Couleur couleur;                            // text
+    std::optional<Couleur> fond = std::nullopt; // background; none: the control's own
     std::optional<PoliceDessin> police = std::nullopt;
     unsigned options = Simple;
     ReglagesBarre barre = {};
 };
 
-inline constexpr Rgb Noir{0, 0, 0};
-inline constexpr Rgb Cyan{0, 255, 255};
-inline constexpr Rgb Jaune{255, 255, 0};
-inline constexpr Rgb Magenta{255, 0, 255};
-inline constexpr Rgb Lavande{192, 192, 255};
-inline constexpr Rgb BleuAdresse{128, 128, 255};
-inline constexpr Rgb Bleu{0, 0, 255};
-inline constexpr Rgb GrisCoche{224, 224, 224};
-inline constexpr Rgb FondDate{18, 18, 118};
+inline constexpr Couleur Noir{0, 0, 0};
+inline constexpr Couleur Cyan{0, 255, 255};
+inline constexpr Couleur Jaune{255, 255, 0};
+inline constexpr Couleur Magenta{255, 0, 255};
+inline constexpr Couleur Lavande{192, 192, 255};
+inline constexpr Couleur BleuAdresse{128, 128, 255};
+inline constexpr Couleur Bleu{0, 0, 255};
+inline constexpr Couleur GrisCoche{224, 224, 224};
+inline constexpr Couleur FondDate{18, 18, 118};
 
 namespace dessin {
 constexpr bool F = false, I = true; // on the window, inside Image1
-constexpr std::optional<Rgb> Aucun = std::nullopt;
+constexpr std::optional<Couleur> Aucun = std::nullopt;
 constexpr std::optional<PoliceDessin> Defaut = std::nullopt;
 constexpr PoliceDessin Gras(double points) {
     return {points, true, false};
@@ -120,12 +122,12 @@ inline constexpr ElementDessin Disposition[] = {
     {"Etiquette1", Genre::Etiquette, dessin::F, "1", {8760, 2640, 255, 210}, Magenta, Noir, dessin::Defaut, Cadre | TailleAuto},
     {"Etiquette17", Genre::Etiquette, dessin::F, "Heure Locale", {9480, 1800, 1125, 195}, Bleu, Noir, dessin::Defaut, TailleAuto},
     {"Etiquette15", Genre::Etiquette, dessin::F, "Etiquette15", {10680, 1800, 1290, 195}, Bleu, Noir, dessin::Defaut, TailleAuto},
-    {"Commande7", Genre::Bouton, dessin::F, "Fin", {8760, 2040, 372, 288}, Noir, Rgb{250, 243, 120}},
-    {"Commande3", Genre::Bouton, dessin::F, "Animation", {9120, 2040, 990, 285}, Noir, Rgb{0, 255, 255}},
+    {"Commande7", Genre::Bouton, dessin::F, "Fin", {8760, 2040, 372, 288}, Noir, Couleur{250, 243, 120}},
+    {"Commande3", Genre::Bouton, dessin::F, "Animation", {9120, 2040, 990, 285}, Noir, Couleur{0, 255, 255}},
     {"Commande10", Genre::Bouton, dessin::F, "Midi", {10080, 2040, 492, 288}, Noir, dessin::Aucun},
     {"Commande11", Genre::Bouton, dessin::F, "Minuit", {10560, 2040, 612, 288}, Noir, dessin::Aucun},
     {"Commande15", Genre::Bouton, dessin::F, "Go", {8760, 2340, 492, 288}, Noir, dessin::Aucun},
-    {"Commande12", Genre::Bouton, dessin::F, "Rotation", {9240, 2340, 852, 288}, Noir, Rgb{255, 255, 51}},
+    {"Commande12", Genre::Bouton, dessin::F, "Rotation", {9240, 2340, 852, 288}, Noir, Couleur{255, 255, 51}},
     {"Commande1", Genre::Bouton, dessin::F, "Now", {10080, 2340, 492, 288}, Noir, dessin::Aucun},
     {"Texte1", Genre::Boite, dessin::F, "", {10680, 2400, 372, 288}, Cyan, FondDate},
     {"Texte2", Genre::Boite, dessin::F, "", {11040, 2400, 372, 288}, Cyan, FondDate},
@@ -150,7 +152,7 @@ inline constexpr ElementDessin Disposition[] = {
     {"Commande17", Genre::Bouton, dessin::F, "Go", {11400, 6170, 492, 288}, Noir, dessin::Aucun},
     {"Commande4", Genre::Bouton, dessin::F, "Copier", {8280, 6480, 732, 264}, Noir, dessin::Aucun},
     {"Etiquette28", Genre::Etiquette, dessin::F, "/s", {9720, 6495, 195, 195}, BleuAdresse, Noir, dessin::Defaut, TailleAuto},
-    {"Commande21", Genre::Bouton, dessin::F, "Auto", {10440, 6600, 735, 240}, Noir, Rgb{200, 0, 0}},
+    {"Commande21", Genre::Bouton, dessin::F, "Auto", {10440, 6600, 735, 240}, Noir, Couleur{200, 0, 0}},
     {"Liste5", Genre::Liste, dessin::F, "", {8160, 6960, 3255, 615}, {196, 196, 196}, Noir},
     {"Etiquette2", Genre::Etiquette, dessin::F, "", {8160, 7680, 3015, 255}, Jaune, Noir, dessin::Defaut, Cadre | Centree},
     {"Etiquette22", Genre::Etiquette, dessin::F, "", {8160, 8040, 3015, 255}, Jaune, Noir, dessin::Defaut, Cadre | Centree},
@@ -173,6 +175,61 @@ consteval std::size_t Rang(std::string_view nom) {
         if (Disposition[i].nom == nom) return i;
     throw "no control of that name in the design";
 }
+
+// The design row of each switch's check box, in the order of the switches' table; a switch
+// whose control is not in the design does not compile.
+inline constexpr std::array<std::size_t, NombreInterrupteurs> RangsCoches = []() consteval {
+    std::array<std::size_t, NombreInterrupteurs> rangs{};
+    for (std::size_t i = 0; i < NombreInterrupteurs; ++i)
+        rangs[i] = Rang(Interrupteurs[i].controle);
+    return rangs;
+}
+();
+
+// Every switch is a check box of the design, ticked at start-up exactly when the design ticks
+// it, and the switches' table follows the order of their check boxes in the design (the
+// keyboard order).
+consteval bool InterrupteursConformesAuDessin() {
+    for (std::size_t i = 0; i < NombreInterrupteurs; ++i) {
+        const ElementDessin& e = Disposition[RangsCoches[i]];
+        if (e.genre != Genre::Coche) return false;
+        if (Interrupteurs[i].coche != ((e.options & Cochee) != 0)) return false;
+        if (i > 0 && RangsCoches[i] < RangsCoches[i - 1]) return false;
+    }
+    return true;
+}
+static_assert(InterrupteursConformesAuDessin(),
+              "each switch names a check box of the design with the design's start-up state");
+
+// The design row of each text and each list of the panel, in the order of their tables; each
+// text shows the design's caption until the refresh writes it.
+inline constexpr std::array<std::size_t, NombreTextes> RangsTextes = []() consteval {
+    std::array<std::size_t, NombreTextes> rangs{};
+    for (std::size_t i = 0; i < NombreTextes; ++i)
+        rangs[i] = Rang(TextesPanneau[i].controle);
+    return rangs;
+}
+();
+inline constexpr std::array<std::size_t, NombreListes> RangsListes = []() consteval {
+    std::array<std::size_t, NombreListes> rangs{};
+    for (std::size_t i = 0; i < NombreListes; ++i)
+        rangs[i] = Rang(ListesPanneau[i].controle);
+    return rangs;
+}
+();
+
+consteval bool PanneauConformeAuDessin() {
+    for (std::size_t i = 0; i < NombreTextes; ++i) {
+        const ElementDessin& e = Disposition[RangsTextes[i]];
+        if (e.genre != Genre::Etiquette && e.genre != Genre::Boite) return false;
+        if (TextesPanneau[i].legende != std::string_view(e.texte)) return false;
+    }
+    for (std::size_t i = 0; i < NombreListes; ++i)
+        if (Disposition[RangsListes[i]].genre != Genre::Liste) return false;
+    return true;
+}
+static_assert(PanneauConformeAuDessin(),
+              "each text of the panel names a label or a box of the design with its caption");
 
 // The restored window's rectangle on the screen, in twips.
 inline constexpr RectangleDessin RectangleNormal{1470, 1410, 10065, 6750};

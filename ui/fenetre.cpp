@@ -33,7 +33,7 @@ namespace kalven {
 
 namespace {
 
-QColor EnQColor(Rgb c) {
+QColor EnQColor(Couleur c) {
     return QColor(c.r, c.g, c.b);
 }
 
@@ -311,19 +311,19 @@ void Ciel990::creerControles() {
     lier(Etiquette19, Rang("Etiquette19"));
     lier(Texte6, Rang("Texte6"));
     lier(Texte8, Rang("Texte8"));
-    lier(Coche12, Rang("Coche12"));
-    lier(Coche10, Rang("Coche10"));
-    lier(Coche13, Rang("Coche13"));
-    lier(Coche14, Rang("Coche14"));
-    lier(Coche15, Rang("Coche15"));
-    lier(Coche5, Rang("Coche5"));
-    lier(Coche6, Rang("Coche6"));
-    lier(Coche4, Rang("Coche4"));
-    lier(Coche8, Rang("Coche8"));
-    lier(Coche9, Rang("Coche9"));
-    lier(Coche16, Rang("Coche16"));
-    lier(Coche17, Rang("Coche17"));
-    lier(Coche18, Rang("Coche18"));
+    for (std::size_t i = 0; i < NombreInterrupteurs; ++i) {
+        coches_[i] = qobject_cast<QCheckBox*>(crees_[RangsCoches[i]]);
+        Q_ASSERT(coches_[i]);
+    }
+    for (std::size_t i = 0; i < NombreTextes; ++i) {
+        etiquettes_[i] = qobject_cast<Etiquette*>(crees_[RangsTextes[i]]);
+        boites_[i] = qobject_cast<BoiteTexte*>(crees_[RangsTextes[i]]);
+        Q_ASSERT(etiquettes_[i] || boites_[i]);
+    }
+    for (std::size_t i = 0; i < NombreListes; ++i) {
+        listes_[i] = qobject_cast<QListWidget*>(crees_[RangsListes[i]]);
+        Q_ASSERT(listes_[i]);
+    }
     lier(Commande19, Rang("Commande19"));
     lier(Etiquette23, Rang("Etiquette23"));
     lier(DefilementV1, Rang("DefilementV1"));
@@ -380,14 +380,15 @@ void Ciel990::creerControles() {
 
     // Keyboard order: the date boxes, "Now", the three bars and the picture first, then the
     // panel from top to bottom.
-    const QList<QWidget*> ordre = {
-        Texte1,       Texte2,       Texte3,     Texte4,     Texte5,     Commande1, DefilementV3,
-        DefilementH1, DefilementV1, Image1,     Texte7,     Texte6,     Texte8,    Coche12,
-        Coche10,      Coche13,      Coche14,    Coche15,    Coche5,     Coche6,    Coche4,
-        Coche8,       Coche9,       Coche16,    Coche17,    Coche18,    Commande19, Commande7,
-        Commande3,
-        Commande10,   Commande11,   Commande15, Commande12, Commande5,  Commande6, Commande13,
-        Liste2,       Commande17,   Commande4,  Commande21, Liste5,     Liste1,    Liste4};
+    QList<QWidget*> ordre = {Texte1,    Texte2,       Texte3,       Texte4,       Texte5,
+                             Commande1, DefilementV3, DefilementH1, DefilementV1, Image1,
+                             Texte7,    Texte6,       Texte8};
+    const QList<QWidget*> suite = {Commande19, Commande7,  Commande3, Commande10, Commande11,
+                                   Commande15, Commande12, Commande5, Commande6,  Commande13,
+                                   Liste2,     Commande17, Commande4, Commande21, Liste5,
+                                   Liste1,     Liste4};
+    ordre.append(QList<QWidget*>(coches_.begin(), coches_.end())); // the switches, in table order
+    ordre.append(suite);
     for (qsizetype i = 1; i < ordre.size(); ++i)
         setTabOrder(ordre[i - 1], ordre[i]);
 
@@ -414,7 +415,7 @@ void Ciel990::connecterActions() {
     connect(DefilementV3, &QScrollBar::valueChanged, this,
             [this](int v) { Etiquette4->setText(QString::number(-v) + QStringLiteral("°")); });
     connect(DefilementH1, &QScrollBar::valueChanged, this, [this](int v) {
-        if (rafraichissement_.EtatAnimation.EnCours()) rafraichissement_.DefinirLambda(-v);
+        if (rafraichissement_.EtatAnimation() == 1) rafraichissement_.DefinirLambda(-v);
         Etiquette3->setText(QString::number(-v) + QStringLiteral("°"));
     });
     connect(DefilementH2, &QScrollBar::valueChanged, this,
@@ -585,80 +586,53 @@ void Ciel990::Demarrer(const QDateTime& horloge) {
 
 Controles Ciel990::Instantane() const {
     Controles c;
-    c.Texte1 = Texte1->text().toStdString();
-    c.Texte2 = Texte2->text().toStdString();
-    c.Texte3 = Texte3->text().toStdString();
-    c.Texte4 = Texte4->text().toStdString();
-    c.Texte5 = Texte5->text().toStdString();
+    c.Instant.Jour = Texte1->text().toStdString();
+    c.Instant.Mois = Texte2->text().toStdString();
+    c.Instant.Annee = Texte3->text().toStdString();
+    c.Instant.Heure = Texte4->text().toStdString();
+    c.Instant.Minute = Texte5->text().toStdString();
     c.DefilementV1 = DefilementV1->value();
     c.DefilementV3 = DefilementV3->value();
     c.DefilementH1 = DefilementH1->value();
     c.DefilementH2 = DefilementH2->value();
     c.DefilementV2 = DefilementV2->value();
-    c.Coche12 = Coche12->isChecked();
-    c.Coche10 = Coche10->isChecked();
-    c.Coche13 = Coche13->isChecked();
-    c.Coche14 = Coche14->isChecked();
-    c.Coche15 = Coche15->isChecked();
-    c.Coche5 = Coche5->isChecked();
-    c.Coche6 = Coche6->isChecked();
-    c.Coche4 = Coche4->isChecked();
-    c.Coche8 = Coche8->isChecked();
-    c.Coche9 = Coche9->isChecked();
-    c.Coche16 = Coche16->isChecked();
-    c.Coche17 = Coche17->isChecked();
-    c.Coche18 = Coche18->isChecked();
+    for (std::size_t i = 0; i < NombreInterrupteurs; ++i)
+        c.Coches[i] = coches_[i]->isChecked();
     c.FenetreNormale = FenetreNormale();
     return c;
 }
 
-void Ciel990::appliquerSortie(const SortiePanneau& s) {
-    auto texte = [](Etiquette* e, const std::optional<std::string>& t) {
-        if (t) e->setText(DepuisUtf8(*t));
-    };
-    texte(Etiquette1, s.Etiquette1);
-    texte(Etiquette5, s.Etiquette5);
-    texte(Etiquette15, s.Etiquette15);
-    texte(Etiquette19, s.Etiquette19);
-    texte(Etiquette20, s.Etiquette20);
-    texte(Etiquette21, s.Etiquette21);
-    texte(Etiquette22, s.Etiquette22);
-    texte(Etiquette28, s.Etiquette28);
-    if (s.Etiquette20Visible) Etiquette20->setVisible(*s.Etiquette20Visible);
-
-    auto boite = [](BoiteTexte* b, const std::optional<std::string>& t) {
-        if (t) b->setText(DepuisUtf8(*t));
-    };
-    boite(Texte6, s.Texte6);
-    boite(Texte7, s.Texte7);
-    boite(Texte8, s.Texte8);
-    if (s.CouleurTexte6)
-        Texte6->DefinirCouleurTexte(
-            QColor(s.CouleurTexte6->r, s.CouleurTexte6->g, s.CouleurTexte6->b));
-    if (s.CouleurTexte8)
-        Texte8->DefinirCouleurTexte(
-            QColor(s.CouleurTexte8->r, s.CouleurTexte8->g, s.CouleurTexte8->b));
-
-    auto liste = [](QListWidget* l, const std::optional<std::vector<std::string>>& lignes) {
-        if (!lignes) return;
+// Shows what the last refresh or frame wrote into the panel, then what it asks of the window.
+void Ciel990::montrer(const EffetsFenetre& s) {
+    const Panneau& p = rafraichissement_.PanneauActuel();
+    const Ecritures& ecrits = p.Ecrits();
+    for (const DefinitionTexte& d : TextesPanneau) {
+        if (!ecrits[d.texte]) continue;
+        const QString texte = DepuisUtf8(p[d.texte]);
+        if (Etiquette* e = etiquettes_[Indice(d.texte)])
+            e->setText(texte);
+        else
+            boites_[Indice(d.texte)]->setText(texte);
+    }
+    if (ecrits.NoeudVisible) etiquettes_[Indice(TextePanneau::Noeud)]->setVisible(p.NoeudVisible());
+    if (ecrits.Couleurs) {
+        const auto enQColor = [](Couleur c) { return QColor(c.r, c.g, c.b); };
+        boites_[Indice(TextePanneau::LigneSoleil)]->DefinirCouleurTexte(
+            enQColor(p.CouleurLigneSoleil()));
+        boites_[Indice(TextePanneau::LigneLuneCourte)]->DefinirCouleurTexte(
+            enQColor(p.CouleurLigneLune()));
+    }
+    for (const DefinitionListe& d : ListesPanneau) {
+        if (!ecrits[d.liste]) continue;
+        QListWidget* l = listes_[Indice(d.liste)];
         l->clear();
         QStringList textes;
-        textes.reserve(static_cast<qsizetype>(lignes->size()));
-        for (const std::string& ligne : *lignes)
+        textes.reserve(static_cast<qsizetype>(p[d.liste].size()));
+        for (const std::string& ligne : p[d.liste])
             textes << DepuisUtf8(ligne);
         l->addItems(textes);
-    };
-    liste(Liste1, s.Liste1);
-    liste(Liste2, s.Liste2);
-    liste(Liste4, s.Liste4);
+    }
     if (s.ViderListe5) Liste5->clear();
-    // Once the frame is over, so that no frame is drawn while the box is open.
-    if (s.AvisRelief)
-        QTimer::singleShot(0, this, [this, avis = DepuisUtf8(*s.AvisRelief)] {
-            chaine_.OuvrirBoite();
-            dialogues_.Avertir(TitreApplication(), avis);
-            chaine_.FermerBoite();
-        });
 
     // The fly-over step moves the latitude bar; its change action runs as for the user's move.
     if (s.DefilementV3) DefinirBarre(DefilementV3, *s.DefilementV3);
@@ -670,6 +644,13 @@ void Ciel990::appliquerSortie(const SortiePanneau& s) {
     }
     setCursor(s.Sablier ? Qt::WaitCursor : Qt::ArrowCursor);
     Image1->update();
+    // Once the frame is over, so that no frame is drawn while the box is open.
+    if (s.AvisRelief)
+        QTimer::singleShot(0, this, [this, avis = DepuisUtf8(*s.AvisRelief)] {
+            chaine_.OuvrirBoite();
+            dialogues_.Avertir(TitreApplication(), avis);
+            chaine_.FermerBoite();
+        });
 }
 
 void Ciel990::Rafraichir() {
@@ -684,11 +665,11 @@ void Ciel990::dessinerCadre(GenreCadre genre) {
     chaine_.DefinirFrequence(ecran ? ecran->refreshRate() : 0);
     if (genre == GenreCadre::Rafraichissement) {
         // The hourglass for a still refresh; during an animation the pointer stays as it is.
-        if (rafraichissement_.EtatAnimation != 1) setCursor(Qt::WaitCursor);
-        appliquerSortie(rafraichissement_.Commencer(Instantane(), surface_));
+        if (rafraichissement_.EtatAnimation() != 1) setCursor(Qt::WaitCursor);
+        montrer(rafraichissement_.Commencer(Instantane(), surface_));
         if (!texteApresCadre_.isEmpty()) Texte6->setText(std::exchange(texteApresCadre_, {}));
     } else {
-        appliquerSortie(rafraichissement_.CadreSuivant(Instantane(), surface_));
+        montrer(rafraichissement_.CadreSuivant(Instantane(), surface_));
     }
 }
 

@@ -9,7 +9,7 @@
 #include "ui/chainecadres.h"
 #include "ui/composants.h"
 #include "ui/disposition.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -127,10 +127,10 @@ class Ciel990 : public QWidget {
     // A refresh that has stopped a running animation is followed by one more frame of it, at
     // the next frame's time. Frames wait while a pause or one of the program's boxes is open.
     void Rafraichir();
-    // The refresh and its animation state (EtatAnimation, PasAnimation, PasRotation,
-    // RotationEnCours, CleAstreChoisi, ViderTraces, Phi, Lambda, DefinirLambda, Grs, Ephem).
-    Rafraichissement& Moteur() { return rafraichissement_; }
-    const Rafraichissement& Moteur() const { return rafraichissement_; }
+    // The central refresh: its animation state and operations, its panel, the centre of the view
+    // and the last pass.
+    Rafraichissement& RafraichissementCentral() { return rafraichissement_; }
+    const Rafraichissement& RafraichissementCentral() const { return rafraichissement_; }
     SurfaceQt& SurfaceImage1() { return surface_; }
     // The snapshot of the controls a frame reads.
     Controles Instantane() const;
@@ -200,12 +200,8 @@ class Ciel990 : public QWidget {
     // Ephemeris lines and Moon line.
     Etiquette* Etiquette19;
     BoiteTexte *Texte6, *Texte8;
-    // Display switches.
-    QCheckBox *Coche12, *Coche10, *Coche13, *Coche14, *Coche15, *Coche5, *Coche6, *Coche4, *Coche8,
-        *Coche9;
-    QCheckBox* Coche16; // "Nuit": day, the twilights and night on the globe
-    QCheckBox* Coche17; // "Précis": the precise engine in place of the classical series
-    QCheckBox* Coche18; // "Relief": the pictures of the Earth and its detailed lines
+    // Display switches: the check box of each row of the switches' table (vue/controles.h).
+    QCheckBox* Coche(Interrupteur i) const { return coches_[Indice(i)]; }
     // View, time and animation controls.
     Bouton* Commande19;
     Etiquette* Etiquette23;
@@ -256,7 +252,7 @@ class Ciel990 : public QWidget {
     }
     void connecterActions();
     void disposer();
-    void appliquerSortie(const SortiePanneau& sortie);
+    void montrer(const EffetsFenetre& effets);
     void dessinerCadre(GenreCadre genre);
     void finDeRotation();
     void connecterCommandes();
@@ -277,7 +273,12 @@ class Ciel990 : public QWidget {
     double echelle_ = 1.0 / 15;
     QHash<const QWidget*, QRectF> twips_;
     QHash<QWidget*, PoliceDessin> polices_;
-    std::array<QWidget*, NombreControles> crees_{}; // one control per row of the design
+    std::array<QWidget*, NombreControles> crees_{};        // one control per row of the design
+    std::array<QCheckBox*, NombreInterrupteurs> coches_{}; // one per row of the switches
+    // The panel's controls, one per row of its tables: a label or a box for each text.
+    std::array<Etiquette*, NombreTextes> etiquettes_{};
+    std::array<BoiteTexte*, NombreTextes> boites_{};
+    std::array<QListWidget*, NombreListes> listes_{};
 
     ChaineCadres chaine_;
     bool demarree_ = false;           // start-up is over

@@ -63,7 +63,7 @@ TEST(KalvenCliEphem, Json) {
     EXPECT_EQ(o.value("AlphaSoleil").toDouble(), e.Soleil.AlphaSoleil);
     EXPECT_EQ(o.value("DistanceLuneKm").toDouble(), e.Lune.DistanceLuneKm);
     EXPECT_EQ(o.value("LatitudeLune").toDouble(), e.Lune.LatitudeLune);
-    EXPECT_EQ(o.value("DistZenSaturne").toDouble(), e.Saturne.DistZen);
+    EXPECT_EQ(o.value("DistZenSaturne").toDouble(), e.Saturne.DistZenithale);
     EXPECT_EQ(o.value("SigneZodiaque").toString().toStdString(), e.Lune.SigneZodiaque);
 
     // The labels of that pass: the Moon is far from a node, so its label stays hidden.

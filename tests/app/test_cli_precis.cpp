@@ -4,7 +4,7 @@
 #include "astro/ligneephem.h"
 #include "render/surfaceqt.h"
 #include "tests/commun/cli_processus.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QFile>
 #include <QImage>
@@ -199,14 +199,14 @@ TEST(CliPrecis, LImageSuitLaCase) {
         Rafraichissement r(KALVEN_SOURCE_DIR "/data");
         SurfaceQt image(537, 537);
         Controles c;
-        c.Texte1 = "21";
-        c.Texte2 = "01";
-        c.Texte3 = "2000";
-        c.Texte4 = "4";
-        c.Texte5 = "44";
+        c.Instant.Jour = "21";
+        c.Instant.Mois = "01";
+        c.Instant.Annee = "2000";
+        c.Instant.Heure = "4";
+        c.Instant.Minute = "44";
         c.DefilementV3 = 0;
         c.DefilementH1 = 0;
-        c.Coche17 = coche;
+        c[Interrupteur::Precis] = coche;
         r.Commencer(c, image);
         EXPECT_EQ(r.Ephem().Precis, coche);
         return image.Image().convertToFormat(QImage::Format_ARGB32);

@@ -1,7 +1,7 @@
 // kalven-cli render as a user runs it: the picture it saves, and its refusals.
 #include "render/enregistreur.h"
 #include "tests/commun/cli_processus.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QDir>
 #include <QImage>
@@ -45,14 +45,14 @@ TEST(CliRender, LeDisqueDuSoleilEstRougeLaOuSonPointSubsolaireSeProjette) {
     Rafraichissement r(Donnees.toStdString());
     SurfaceEnregistreuse s;
     Controles c;
-    c.Texte1 = "21";
-    c.Texte2 = "6";
-    c.Texte3 = "2026";
-    c.Texte4 = "10";
-    c.Texte5 = "0";
+    c.Instant.Jour = "21";
+    c.Instant.Mois = "6";
+    c.Instant.Annee = "2026";
+    c.Instant.Heure = "10";
+    c.Instant.Minute = "0";
     c.DefilementV3 = -30;
     c.DefilementH1 = 10;
-    c.Coche10 = c.Coche4 = c.Coche8 = false;
+    c[Interrupteur::Zodiaque] = c[Interrupteur::Continents] = c[Interrupteur::Lignes] = false;
     r.Commencer(c, s);
     const CercleEnregistre* soleil = nullptr;
     for (const auto& k : s.Cercles())

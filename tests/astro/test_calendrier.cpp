@@ -144,9 +144,9 @@ TEST(Calendrier, HeuresDecaleesParLAnimation) {
         entree.EtatAnimation = 1;
         Ephemerides e;
         const TextesPasse t = CalculEphemerides(entree, e);
-        ASSERT_TRUE(t.Etiquette5 && t.Texte7);
-        EXPECT_EQ(*t.Etiquette5, c.etiquette);
-        EXPECT_EQ(*t.Texte7, c.image);
+        ASSERT_TRUE(t.Date && t.DateImage);
+        EXPECT_EQ(*t.Date, c.etiquette);
+        EXPECT_EQ(*t.DateImage, c.image);
     }
 }
 
@@ -182,10 +182,10 @@ TEST(Calendrier, MinutesEntieresDansLesHorloges) {
         entree.EtatAnimation = 1;
         Ephemerides e;
         const TextesPasse t = CalculEphemerides(entree, e);
-        ASSERT_TRUE(t.Etiquette15 && t.Etiquette5 && t.Texte7);
-        EXPECT_EQ(*t.Etiquette15, c.etiquette15);
-        EXPECT_EQ(*t.Etiquette5, c.etiquette5);
-        EXPECT_EQ(*t.Texte7, c.texte7);
+        ASSERT_TRUE(t.HeureLocale && t.Date && t.DateImage);
+        EXPECT_EQ(*t.HeureLocale, c.etiquette15);
+        EXPECT_EQ(*t.Date, c.etiquette5);
+        EXPECT_EQ(*t.DateImage, c.texte7);
     }
 }
 
@@ -201,10 +201,10 @@ TEST(Calendrier, MinutesEntieresApresDesPasAnimes) {
         entree.EtatAnimation = 1;
         Ephemerides e;
         const TextesPasse t = CalculEphemerides(entree, e);
-        ASSERT_TRUE(t.Texte7 && t.Etiquette15);
+        ASSERT_TRUE(t.DateImage && t.HeureLocale);
         const std::string mm = DeuxChiffres(minute);
-        EXPECT_EQ(*t.Texte7, "01/01/2000 à:12 h " + mm + " mn 00");
-        EXPECT_EQ(*t.Etiquette15, "12h " + mm + "mn ");
+        EXPECT_EQ(*t.DateImage, "01/01/2000 à:12 h " + mm + " mn 00");
+        EXPECT_EQ(*t.HeureLocale, "12h " + mm + "mn ");
     }
 }
 
@@ -235,9 +235,9 @@ TEST(Calendrier, SansAnimationLaDateNEstPasEcrite) {
     entree.EtatAnimation = 2;
     Ephemerides e;
     const TextesPasse t = CalculEphemerides(entree, e);
-    EXPECT_FALSE(t.Etiquette5);
-    EXPECT_FALSE(t.Texte7);
-    EXPECT_TRUE(t.Etiquette15);
+    EXPECT_FALSE(t.Date);
+    EXPECT_FALSE(t.DateImage);
+    EXPECT_TRUE(t.HeureLocale);
     EXPECT_EQ(e.JourCalendrier, 2);
 }
 

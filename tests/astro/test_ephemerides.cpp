@@ -27,8 +27,8 @@ TEST(Ephemerides, DateIncompleteLaisseLesResultats) {
         entree.EtatAnimation = 1;
         const TextesPasse t = CalculEphemerides(entree, e);
         // No label is written ...
-        EXPECT_FALSE(t.Etiquette15 || t.Etiquette5 || t.Texte7 || t.Etiquette19 || t.Etiquette22 ||
-                     t.Etiquette20 || t.Etiquette20Visible || t.Etiquette21);
+        EXPECT_FALSE(t.HeureLocale || t.Date || t.DateImage || t.LigneLune || t.LignePhase ||
+                     t.Noeud || t.NoeudVisible || t.DateNoeud);
         // ... and apart from the values read and the decimal hour, nothing changes.
         EXPECT_EQ(e.Annee, 1999);
         EXPECT_EQ(e.HeureDecimale, 7 + 2 + 0.5);
@@ -54,9 +54,8 @@ TEST(Ephemerides, FenetreNormaleGardeLesTextesDeLaLune) {
     normale.FenetreNormale = true;
     normale.PasAnimation = 1000;
     const TextesPasse t = CalculEphemerides(normale, e);
-    EXPECT_FALSE(t.Etiquette19 || t.Etiquette22 || t.Etiquette20 || t.Etiquette20Visible ||
-                 t.Etiquette21);
-    EXPECT_TRUE(t.Etiquette15); // the local time is written whatever the window
+    EXPECT_FALSE(t.LigneLune || t.LignePhase || t.Noeud || t.NoeudVisible || t.DateNoeud);
+    EXPECT_TRUE(t.HeureLocale); // the local time is written whatever the window
     EXPECT_EQ(e.Lune.PhaseLunePrecedente, phaseEclipse);
     EXPECT_EQ(e.Lune.SigneZodiaque, "Cancer  EAU");
     EXPECT_EQ(e.Lune.IndicNoeud, " !!! NOEUD +");
@@ -75,13 +74,13 @@ TEST(Ephemerides, SensDeLaPhaseParRapportALaPassePrecedente) {
     // Early January 2000 the Moon wanes towards the new moon of the 6th.
     Ephemerides e;
     TextesPasse t = CalculEphemerides(Entree("1", "1", "2000", "12", "0"), e);
-    EXPECT_EQ(*t.Etiquette22, "23.01 %  ->"); // the first pass compares with 0
+    EXPECT_EQ(*t.LignePhase, "23.01 %  ->"); // the first pass compares with 0
     t = CalculEphemerides(Entree("2", "1", "2000", "12", "0"), e);
     EXPECT_LT(e.Lune.PhaseLune, 23.01);
-    EXPECT_EQ(t.Etiquette22->substr(t.Etiquette22->size() - 4), "  <-");
+    EXPECT_EQ(t.LignePhase->substr(t.LignePhase->size() - 4), "  <-");
     EXPECT_EQ(e.Lune.SensPhase, "<-");
     t = CalculEphemerides(Entree("1", "1", "2000", "12", "0"), e); // back a day: larger
-    EXPECT_EQ(*t.Etiquette22, "23.01 %  ->");
+    EXPECT_EQ(*t.LignePhase, "23.01 %  ->");
     EXPECT_EQ(e.Lune.SensPhase, "->");
 }
 
@@ -93,38 +92,38 @@ TEST(Ephemerides, LesTextesDeLaLuneLisentLaDateDeLImage) {
     entree.PasAnimation = 24; // the node (1.365° a day) is crossed within the step
     Ephemerides e;
     TextesPasse t = CalculEphemerides(entree, e);
-    ASSERT_TRUE(t.Texte7 && t.Etiquette5 && t.Etiquette21 && t.Etiquette22);
-    EXPECT_EQ(*t.Texte7, "21/01/2000 à:04 h 44 mn 00");
-    EXPECT_EQ(*t.Etiquette5, "21 / 01 / 2000 à : 04 h 44 mn ");
-    EXPECT_EQ(*t.Etiquette22, "Pleine Lune  21/01/2000 à:04 h 44 mn 00");
-    EXPECT_EQ(*t.Etiquette21, "Noeud Lunaire 21/01/2000 à:04 h 44 mn 00");
+    ASSERT_TRUE(t.DateImage && t.Date && t.DateNoeud && t.LignePhase);
+    EXPECT_EQ(*t.DateImage, "21/01/2000 à:04 h 44 mn 00");
+    EXPECT_EQ(*t.Date, "21 / 01 / 2000 à : 04 h 44 mn ");
+    EXPECT_EQ(*t.LignePhase, "Pleine Lune  21/01/2000 à:04 h 44 mn 00");
+    EXPECT_EQ(*t.DateNoeud, "Noeud Lunaire 21/01/2000 à:04 h 44 mn 00");
 
     // Still, they read the box as the window holds it.
     entree.EtatAnimation = 0;
     t = CalculEphemerides(entree, e);
-    EXPECT_FALSE(t.Texte7);
-    EXPECT_EQ(*t.Etiquette22, "Pleine Lune  ancien");
-    EXPECT_EQ(*t.Etiquette21, "Noeud Lunaire ancien");
+    EXPECT_FALSE(t.DateImage);
+    EXPECT_EQ(*t.LignePhase, "Pleine Lune  ancien");
+    EXPECT_EQ(*t.DateNoeud, "Noeud Lunaire ancien");
 
     // An hour's step is too short to reach the node: the label keeps its caption.
     entree.PasAnimation = 1;
     t = CalculEphemerides(entree, e);
-    EXPECT_FALSE(t.Etiquette21);
+    EXPECT_FALSE(t.DateNoeud);
 }
 
 TEST(Ephemerides, HeureLocaleDansLaPasse) {
     Ephemerides e;
-    EXPECT_EQ(*CalculEphemerides(Entree("1", "1", "2000", "14", "0", 0, -150), e).Etiquette15,
+    EXPECT_EQ(*CalculEphemerides(Entree("1", "1", "2000", "14", "0", 0, -150), e).HeureLocale,
               "24h 00mn ");
-    EXPECT_EQ(*CalculEphemerides(Entree("1", "1", "2000", "9", "30", 0, 0), e).Etiquette15,
+    EXPECT_EQ(*CalculEphemerides(Entree("1", "1", "2000", "9", "30", 0, 0), e).HeureLocale,
               "09h 30mn ");
 }
 
 // A label written by a pass on a meaningless instant stays a line: no figure of a double has
 // more than 309 digits.
 void VerifieTextesBornes(const TextesPasse& t) {
-    for (const auto* texte : {&t.Etiquette15, &t.Etiquette5, &t.Texte7, &t.Etiquette19,
-                              &t.Etiquette22, &t.Etiquette20, &t.Etiquette21})
+    for (const auto* texte : {&t.HeureLocale, &t.Date, &t.DateImage, &t.LigneLune, &t.LignePhase,
+                              &t.Noeud, &t.DateNoeud})
         if (*texte) {
             EXPECT_LT((*texte)->size(), 1000u) << **texte;
         }
@@ -158,9 +157,9 @@ TEST(Ephemerides, HeureEnormeDonneUneHeureDuJour) {
     entree.EtatAnimation = 1;
     Ephemerides e;
     const TextesPasse t = CalculEphemerides(entree, e);
-    ASSERT_TRUE(t.Etiquette15 && t.Texte7);
-    EXPECT_EQ(*t.Etiquette15, "16h 00mn "); // 10^15 h is 16 h modulo 24
-    EXPECT_EQ(t.Texte7->substr(t.Texte7->find("à:")), "à:16 h 00 mn 00");
+    ASSERT_TRUE(t.HeureLocale && t.DateImage);
+    EXPECT_EQ(*t.HeureLocale, "16h 00mn "); // 10^15 h is 16 h modulo 24
+    EXPECT_EQ(t.DateImage->substr(t.DateImage->find("à:")), "à:16 h 00 mn 00");
     EXPECT_TRUE(std::isfinite(e.JourJulien));
 }
 
@@ -209,7 +208,7 @@ TEST(Ephemerides, ParcoursDesValeursNommees) {
     EXPECT_EQ(nombres["AlphaMercure"], e.Mercure.Alpha);
     EXPECT_EQ(nombres["DeltaVenus"], e.Venus.Delta);
     EXPECT_EQ(nombres["AzimutJupiter"], e.Jupiter.Azimut);
-    EXPECT_EQ(nombres["DistZenSaturne"], e.Saturne.DistZen);
+    EXPECT_EQ(nombres["DistZenSaturne"], e.Saturne.DistZenithale);
     EXPECT_EQ(textes["SigneZodiaque"], e.Lune.SigneZodiaque);
     // Every planet's four values are distinct numbers of the pass, none left at zero.
     for (const char* planete : {"Mercure", "Venus", "Mars", "Jupiter", "Saturne"})

@@ -64,7 +64,7 @@ TEST(Astres, TableDesCorps) {
         EXPECT_EQ(a.FormatAscension, luminaire ? " 00.00 h" : " 00.0 h") << a.Nom;
         EXPECT_EQ(a.Ecart, i == 0 ? "  " : "     ") << a.Nom;
         const PositionAstre p = a.Position(e);
-        for (double valeur : {p.Alpha, p.Delta, p.Azimut, p.DistZen})
+        for (double valeur : {p.Alpha, p.Delta, p.Azimut, p.DistZenithale})
             EXPECT_EQ(valeur, numero++) << a.Nom;
     }
     EXPECT_EQ(EnTeteListe, "     Az         H     Asc     Delt     ");
@@ -88,11 +88,11 @@ Ephemerides PasseExemple() {
     e.Mars.Alpha = 22.04;
     e.Mars.Delta = -13.2;
     e.Mars.Azimut = -95.5;
-    e.Mars.DistZen = 70.04;
+    e.Mars.DistZenithale = 70.04;
     e.Saturne.Alpha = 2.61;
     e.Saturne.Delta = 12.6;
     e.Saturne.Azimut = 179.96;
-    e.Saturne.DistZen = 5;
+    e.Saturne.DistZenithale = 5;
     return e;
 }
 

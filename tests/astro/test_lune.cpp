@@ -32,16 +32,16 @@ TEST(Lune, Le1erJanvier2000A12h) {
     EXPECT_EQ(e.Lune.SigneZodiaque, "Balance  AIR ");
     EXPECT_EQ(e.Lune.PlantationSemis, "PLANTATION");
     EXPECT_EQ(e.Lune.IndicNoeud, "");
-    ASSERT_TRUE(t.Etiquette20Visible);
-    EXPECT_FALSE(*t.Etiquette20Visible); // far from a node
-    EXPECT_FALSE(t.Etiquette20);
-    EXPECT_FALSE(t.Etiquette21);
-    ASSERT_TRUE(t.Etiquette19);
+    ASSERT_TRUE(t.NoeudVisible);
+    EXPECT_FALSE(*t.NoeudVisible); // far from a node
+    EXPECT_FALSE(t.Noeud);
+    EXPECT_FALSE(t.DateNoeud);
+    ASSERT_TRUE(t.LigneLune);
     // 23.01, " %  ", 402,527, " kms ", APOGEE, "  ", no node text, 5.17°, "  ", PLANTATION,
     // "  ", the constellation.
-    EXPECT_EQ(*t.Etiquette19, "23.01 %  402,527 kms APOGEE  5.17°  PLANTATION  Balance  AIR ");
-    ASSERT_TRUE(t.Etiquette22);
-    EXPECT_EQ(*t.Etiquette22, "23.01 %  ->"); // the first pass compares with 0: waxing
+    EXPECT_EQ(*t.LigneLune, "23.01 %  402,527 kms APOGEE  5.17°  PLANTATION  Balance  AIR ");
+    ASSERT_TRUE(t.LignePhase);
+    EXPECT_EQ(*t.LignePhase, "23.01 %  ->"); // the first pass compares with 0: waxing
     EXPECT_EQ(e.Lune.PhaseLunePrecedente, e.Lune.PhaseLune);
 }
 
@@ -59,24 +59,24 @@ TEST(Lune, EclipseDu21Janvier2000) {
     EXPECT_EQ(e.Lune.PerigeeApogee, "PERIGEE");
     EXPECT_EQ(e.Lune.IndicNoeud, " !!! NOEUD +"); // ascending node
 
-    ASSERT_TRUE(t.Etiquette19 && t.Etiquette20 && t.Etiquette20Visible && t.Etiquette22);
+    ASSERT_TRUE(t.LigneLune && t.Noeud && t.NoeudVisible && t.LignePhase);
     // 100.00, " %  ", 361,402, " kms ", PERIGEE, "  ", " !!! NOEUD +", -.30°, "  ",
     // PLANTATION, "  ", Cancer  EAU.
-    EXPECT_EQ(*t.Etiquette19,
+    EXPECT_EQ(*t.LigneLune,
               "100.00 %  361,402 kms PERIGEE   !!! NOEUD +-.30°  PLANTATION  Cancer  EAU");
-    EXPECT_EQ(*t.Etiquette20, "Noeud Lunaire -0.297 °");
-    EXPECT_TRUE(*t.Etiquette20Visible);
-    EXPECT_EQ(*t.Etiquette22, "Pleine Lune  [date]");
+    EXPECT_EQ(*t.Noeud, "Noeud Lunaire -0.297 °");
+    EXPECT_TRUE(*t.NoeudVisible);
+    EXPECT_EQ(*t.LignePhase, "Pleine Lune  [date]");
     // Without an animation step no crossing is predicted: the node-date label keeps its caption.
-    EXPECT_FALSE(t.Etiquette21);
+    EXPECT_FALSE(t.DateNoeud);
 }
 
 TEST(Lune, NouvelleLuneDu6Janvier2000) {
     Ephemerides e;
     const TextesPasse t = CalculEphemerides(essai::Entree("6", "1", "2000", "18", "14", 0, 0), e);
     EXPECT_NEAR(e.Lune.PhaseLune, 0.020, 0.0005);
-    ASSERT_TRUE(t.Etiquette22);
-    EXPECT_EQ(*t.Etiquette22, "Nouvelle Lune  "); // no animation: the date-time text is empty
+    ASSERT_TRUE(t.LignePhase);
+    EXPECT_EQ(*t.LignePhase, "Nouvelle Lune  "); // no animation: the date-time text is empty
 }
 
 TEST(Lune, LigneDePhaseAuxBornes) {
@@ -162,37 +162,37 @@ TEST(Lune, DateDuNoeudDansLePasDAnimation) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(testing::Message() << c.beta << " " << c.vitesse << " " << c.pas);
         const TextesLune t = TextesDeLaLune(PresDuNoeud(c.beta, c.vitesse), 0, c.pas, "T7");
-        EXPECT_TRUE(t.Etiquette20Visible);
-        EXPECT_EQ(t.Etiquette21.has_value(), c.dateEcrite);
+        EXPECT_TRUE(t.NoeudVisible);
+        EXPECT_EQ(t.DateNoeud.has_value(), c.dateEcrite);
         if (c.dateEcrite) {
-            EXPECT_EQ(*t.Etiquette21, "Noeud Lunaire T7");
+            EXPECT_EQ(*t.DateNoeud, "Noeud Lunaire T7");
         }
     }
 }
 
 TEST(Lune, SensDuNoeudEtLimiteDuDemiDegre) {
     TextesLune t = TextesDeLaLune(PresDuNoeud(0.4999, -0.01), 60, 1, "");
-    EXPECT_TRUE(t.Etiquette20Visible);
+    EXPECT_TRUE(t.NoeudVisible);
     EXPECT_EQ(t.IndicNoeud, " !!! NOEUD - ");
-    EXPECT_EQ(*t.Etiquette20, "Noeud Lunaire 0.500 °");
+    EXPECT_EQ(*t.Noeud, "Noeud Lunaire 0.500 °");
     EXPECT_EQ(t.PlantationSemis, "SEMIS");
-    EXPECT_EQ(t.Etiquette19, "50.00 %  384,400 kms    !!! NOEUD - .50°  SEMIS  Vierge  TERRE ");
-    EXPECT_EQ(t.Etiquette22, "Dernier Quartier   ");
+    EXPECT_EQ(t.LigneLune, "50.00 %  384,400 kms    !!! NOEUD - .50°  SEMIS  Vierge  TERRE ");
+    EXPECT_EQ(t.LignePhase, "Dernier Quartier   ");
 
     t = TextesDeLaLune(PresDuNoeud(0.5, 0.01), 0, 1, "");
-    EXPECT_FALSE(t.Etiquette20Visible);
-    EXPECT_FALSE(t.Etiquette20);
-    EXPECT_FALSE(t.Etiquette21);
+    EXPECT_FALSE(t.NoeudVisible);
+    EXPECT_FALSE(t.Noeud);
+    EXPECT_FALSE(t.DateNoeud);
     EXPECT_EQ(t.IndicNoeud, "");
 
     // Just south of the ecliptic, climbing: the sign of the latitude stays, "+-.00°".
     t = TextesDeLaLune(PresDuNoeud(-0.004, 0.01), 0, 1, "");
     EXPECT_EQ(t.IndicNoeud, " !!! NOEUD +");
-    EXPECT_EQ(*t.Etiquette20, "Noeud Lunaire -0.004 °");
-    EXPECT_EQ(t.Etiquette19, "50.00 %  384,400 kms    !!! NOEUD +-.00°  SEMIS  Vierge  TERRE ");
+    EXPECT_EQ(*t.Noeud, "Noeud Lunaire -0.004 °");
+    EXPECT_EQ(t.LigneLune, "50.00 %  384,400 kms    !!! NOEUD +-.00°  SEMIS  Vierge  TERRE ");
     // On the ecliptic itself, no sign.
     t = TextesDeLaLune(PresDuNoeud(-0.0, 0.01), 0, 1, "");
-    EXPECT_EQ(t.Etiquette19, "50.00 %  384,400 kms    !!! NOEUD +.00°  SEMIS  Vierge  TERRE ");
+    EXPECT_EQ(t.LigneLune, "50.00 %  384,400 kms    !!! NOEUD +.00°  SEMIS  Vierge  TERRE ");
 
     PositionLune l = PresDuNoeud(-0.3, 0.01);
     l.VitesseDeclLune = 0; // not descending: sowing

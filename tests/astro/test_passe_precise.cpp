@@ -92,7 +92,7 @@ TEST(PassePrecise, LeMoteurRemplaceLesPlacesEtLeTempsSideral) {
             EXPECT_EQ(planetes[k]->Alpha, r.Planetes[k].Alpha) << k;
             EXPECT_EQ(planetes[k]->Delta, r.Planetes[k].Delta) << k;
             EXPECT_NEAR(
-                planetes[k]->DistZen,
+                planetes[k]->DistZenithale,
                 DistZen(i.Phi, i.Lambda, r.TempsSideral, r.Planetes[k].Alpha, r.Planetes[k].Delta),
                 1e-6)
                 << k;
@@ -137,11 +137,11 @@ TEST(PassePrecise, LaLigneDeLaLuneDitLaDistanceDuMoteur) {
     entree.Precis = true;
     Ephemerides e;
     const TextesPasse t = CalculEphemerides(entree, e);
-    ASSERT_TRUE(t.Etiquette19.has_value());
+    ASSERT_TRUE(t.LigneLune.has_value());
     const std::string distance = FormatNombre(e.Lune.DistanceLuneKm, "###,###");
     EXPECT_EQ(distance, "360,766");
-    EXPECT_NE(t.Etiquette19->find(" " + distance + " kms PERIGEE "), std::string::npos)
-        << *t.Etiquette19;
+    EXPECT_NE(t.LigneLune->find(" " + distance + " kms PERIGEE "), std::string::npos)
+        << *t.LigneLune;
 }
 
 // Published apparent places, reached through the whole pass from the typed date and time. The

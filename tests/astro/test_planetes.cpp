@@ -91,7 +91,7 @@ TEST(Planetes, SaturneResteLObjetCourant) {
     EXPECT_EQ(e.Objet.Alpha, e.Saturne.Alpha);
     EXPECT_EQ(e.Objet.Delta, e.Saturne.Delta);
     EXPECT_EQ(e.Objet.Azimut, e.Saturne.Azimut);
-    EXPECT_EQ(e.Objet.DistZenithale, e.Saturne.DistZen);
+    EXPECT_EQ(e.Objet.DistZenithale, e.Saturne.DistZenithale);
     double H = Normalise360(e.AngleSideral - 15 * e.Saturne.Alpha);
     if (H >= 180) H -= 360;
     EXPECT_EQ(e.Objet.AngleHoraire, H);

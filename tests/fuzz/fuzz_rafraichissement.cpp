@@ -4,7 +4,7 @@
 #include "commun.h"
 
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QGuiApplication>
 
@@ -30,14 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
                                           : reste.substr(separation + 1));
 
     Controles c;
-    c.Texte1 = "5";
-    c.Texte2 = "12";
-    c.Texte3 = "2023";
-    c.Texte4 = "14";
-    c.Texte5 = "30";
-    c.Coche5 = donnees[0] & 1;
-    c.Coche6 = donnees[0] & 2;
-    c.Coche13 = donnees[0] & 4;
+    c.Instant.Jour = "5";
+    c.Instant.Mois = "12";
+    c.Instant.Annee = "2023";
+    c.Instant.Heure = "14";
+    c.Instant.Minute = "30";
+    c[Interrupteur::Plus] = donnees[0] & 1;
+    c[Interrupteur::Tout] = donnees[0] & 2;
+    c[Interrupteur::Principales] = donnees[0] & 4;
     c.DefilementV1 = 1 + donnees[1] * 799 / 255; // zoom 0.1 to 80
     c.DefilementV3 = donnees[2] % 181 - 90;
     c.DefilementH1 = donnees[3] % 360 - 180;

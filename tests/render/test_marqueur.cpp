@@ -194,7 +194,7 @@ TEST(Marqueur, ChaineDeSommets) {
     EXPECT_EQ(s.Segments().size(), 2u);
 
     // A new refresh starts a new chain.
-    m.NouveauRafraichissement();
+    m.NouveauCadre();
     EXPECT_FALSE(m.ChaineCommencee());
     m.Dessiner(vue, s, Lieu(".", 49, 6), {});
     EXPECT_EQ(s.Segments().size(), 2u);

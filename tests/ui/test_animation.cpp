@@ -55,8 +55,8 @@ class TestAnimation : public QObject {
 
     // Stops whatever runs: two clicks bring any state to 0 or to a single last frame.
     void arreter() {
-        auto& m = f_->Moteur();
-        m.EtatAnimation = 2;
+        auto& m = f_->RafraichissementCentral();
+        if (m.EtatAnimation() == 1) m.CliquerAnimation(); // the click that stops
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
     }
 
@@ -134,7 +134,7 @@ class TestAnimation : public QObject {
         const QPoint attendu = f_->screen()->geometry().topLeft() +
                                QPoint(f_->Pixels(twips.x()), f_->Pixels(twips.y()));
         QCOMPARE(invites_[0].position, attendu);
-        QCOMPARE(f_->Moteur().EtatAnimation, 1);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation(), 1);
         arreter();
     }
 
@@ -161,15 +161,15 @@ class TestAnimation : public QObject {
         const int avant = f_->CadresDessines();
         Cliquer(f_->findChild<QPushButton*>(bouton));
         QCOMPARE(invites_.size(), 1);
-        QCOMPARE(f_->Moteur().EtatAnimation, 0);
-        QCOMPARE(f_->Moteur().RotationEnCours, 0);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation(), 0);
+        QCOMPARE(f_->RafraichissementCentral().RotationEnCours(), 0);
         QCOMPARE(f_->CadresDessines(), avant);
         QVERIFY(!f_->CadreProgramme());
         // The next click asks again.
         reponse_ = QString();
         Cliquer(f_->findChild<QPushButton*>(bouton));
         QCOMPARE(invites_.size(), 2);
-        QCOMPARE(f_->Moteur().EtatAnimation, 1);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation(), 1);
         arreter();
     }
 
@@ -204,27 +204,28 @@ class TestAnimation : public QObject {
         QCOMPARE(valeur, QStringLiteral("6/60"));
         QCOMPARE(position, fenetre->screen()->geometry().topLeft() +
                                QPoint(fenetre->Pixels(6700), fenetre->Pixels(2400)));
-        QCOMPARE(fenetre->Moteur().EtatAnimation, etat);
-        if (accepter) QCOMPARE(fenetre->Moteur().PasAnimation, 0.1);
-        fenetre->Moteur().EtatAnimation = 2;
+        QCOMPARE(fenetre->RafraichissementCentral().EtatAnimation(), etat);
+        if (accepter) QCOMPARE(fenetre->RafraichissementCentral().PasAnimation(), 0.1);
+        fenetre->RafraichissementCentral().CliquerAnimation(); // the click that stops
         QVERIFY(essai::Attendre([&] { return !fenetre->CadreProgramme(); }));
     }
 
     // "Rotation" with "6/60": each frame turns the globe 1.5 degrees and moves the time 6
     // minutes on; the sundial is held off while it runs.
     void rotation() {
-        f_->Coche4->setChecked(false);
+        f_->Coche(kalven::Interrupteur::Continents)->setChecked(false);
         Cliquer(f_->Commande12);
-        QVERIFY(f_->Coche4->isChecked());
-        QCOMPARE(f_->Moteur().PasAnimation, 0.1);
-        QCOMPARE(f_->Moteur().PasRotation, 1.5);
+        QVERIFY(f_->Coche(kalven::Interrupteur::Continents)->isChecked());
+        QCOMPARE(f_->RafraichissementCentral().PasAnimation(), 0.1);
+        QCOMPARE(f_->RafraichissementCentral().PasRotation(), 1.5);
         const int debut = f_->CadresDessines() - 1; // the frame the click drew
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - debut >= 6; }));
         // Between two frames: n drawn, each followed by its step.
         const int n = f_->CadresDessines() - debut;
-        QCOMPARE(f_->Moteur().Lambda(), 1.5 * n);
-        QVERIFY(std::abs(f_->Moteur().Ephem().HeureDecimale - (0.1 * (n - 1) + 5.0 / 60)) < 1e-9);
-        QCOMPARE(f_->Moteur().RotationEnCours, 1);
+        QCOMPARE(f_->RafraichissementCentral().Lambda(), 1.5 * n);
+        QVERIFY(std::abs(f_->RafraichissementCentral().Ephem().HeureDecimale -
+                         (0.1 * (n - 1) + 5.0 / 60)) < 1e-9);
+        QCOMPARE(f_->RafraichissementCentral().RotationEnCours(), 1);
         QVERIFY2(f_->windowTitle().startsWith(
                      QStringLiteral("Le globe Terrestre,       Centre de Projection :  43 ° , ")),
                  qPrintable(f_->windowTitle()));
@@ -233,8 +234,8 @@ class TestAnimation : public QObject {
         // Stopped by a second click: the globe comes back to the bars' centre.
         Cliquer(f_->Commande12);
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
-        QCOMPARE(f_->Moteur().RotationEnCours, 0);
-        QCOMPARE(f_->Moteur().Lambda(), 0.0);
+        QCOMPARE(f_->RafraichissementCentral().RotationEnCours(), 0);
+        QCOMPARE(f_->RafraichissementCentral().Lambda(), 0.0);
         QCOMPARE(f_->Liste2->count(), 7);
         QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
     }
@@ -244,18 +245,18 @@ class TestAnimation : public QObject {
     void animationJournaliere() {
         // "Rétrogr" sets noon, when the Sun, Venus and Mercury stand on the near side. Nothing
         // else on the picture in pure yellow.
-        f_->Coche8->setChecked(false);
-        f_->Coche10->setChecked(false);
-        f_->Coche14->setChecked(true);
+        f_->Coche(kalven::Interrupteur::Lignes)->setChecked(false);
+        f_->Coche(kalven::Interrupteur::Zodiaque)->setChecked(false);
+        f_->Coche(kalven::Interrupteur::Retrogr)->setChecked(true);
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().PasAnimation, 24.0);
-        QCOMPARE(f_->Moteur().PasRotation, 0.0);
+        QCOMPARE(f_->RafraichissementCentral().PasAnimation(), 24.0);
+        QCOMPARE(f_->RafraichissementCentral().PasRotation(), 0.0);
         const int debut = f_->CadresDessines() - 1;
         const int unCadre = CompterJaunes(essai::ImageDe(*f_));
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - debut >= 12; }));
         const int n = f_->CadresDessines() - debut;
-        QCOMPARE(f_->Moteur().Ephem().HeureDecimale, 24.0 * (n - 1) + 12);
-        QCOMPARE(f_->Moteur().Lambda(), 0.0);
+        QCOMPARE(f_->RafraichissementCentral().Ephem().HeureDecimale, 24.0 * (n - 1) + 12);
+        QCOMPARE(f_->RafraichissementCentral().Lambda(), 0.0);
         const int traces = CompterJaunes(essai::ImageDe(*f_));
         QVERIFY2(traces >= unCadre + 6,
                  qPrintable(QStringLiteral("%1 %2").arg(unCadre).arg(traces)));
@@ -265,18 +266,18 @@ class TestAnimation : public QObject {
 
         // A new animation starts with empty trails.
         Cliquer(f_->Commande3); // state 3: reset at the next refresh
-        QCOMPARE(f_->Moteur().EtatAnimation, 0);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation(), 0);
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().EtatAnimation, 1);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation(), 1);
         QCOMPARE(CompterJaunes(essai::ImageDe(*f_)), unCadre);
         arreter();
 
         // Every 12 hours: no trail.
         reponse_ = QStringLiteral("12");
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().EtatAnimation, 0);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation(), 0);
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().PasAnimation, 12.0);
+        QCOMPARE(f_->RafraichissementCentral().PasAnimation(), 12.0);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - debut >= n + 12; }));
         QCOMPARE(CompterJaunes(essai::ImageDe(*f_)), 0);
     }
@@ -294,10 +295,10 @@ class TestAnimation : public QObject {
         QFETCH(QString, bouton);
         QFETCH(int, invitesParDepart);
         auto* b = f_->findChild<QPushButton*>(bouton);
-        auto& m = f_->Moteur();
+        auto& m = f_->RafraichissementCentral();
 
         Cliquer(b);
-        QCOMPARE(m.EtatAnimation, 1);
+        QCOMPARE(m.EtatAnimation(), 1);
         QCOMPARE(invites_.size(), invitesParDepart);
         const int debut = f_->CadresDessines();
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= debut + 3; }));
@@ -305,7 +306,7 @@ class TestAnimation : public QObject {
 
         int avant = f_->CadresDessines();
         Cliquer(b);
-        QCOMPARE(m.EtatAnimation, 2);
+        QCOMPARE(m.EtatAnimation(), 2);
         QCOMPARE(f_->CadresDessines(), avant + 1);
         QCOMPARE(f_->Liste2->count(), 7);
         QVERIFY(f_->CadreProgramme()); // the one more frame
@@ -313,17 +314,17 @@ class TestAnimation : public QObject {
         QCOMPARE(f_->CadresDessines(), avant + 2);
         QTest::qWait(50);
         QCOMPARE(f_->CadresDessines(), avant + 2);
-        QCOMPARE(m.RotationEnCours, 0);
+        QCOMPARE(m.RotationEnCours(), 0);
 
         avant = f_->CadresDessines();
         Cliquer(b);
-        QCOMPARE(m.EtatAnimation, 0);
+        QCOMPARE(m.EtatAnimation(), 0);
         QCOMPARE(f_->CadresDessines(), avant + 1);
         QVERIFY(!f_->CadreProgramme());
         QCOMPARE(invites_.size(), invitesParDepart);
 
         Cliquer(b);
-        QCOMPARE(m.EtatAnimation, 1);
+        QCOMPARE(m.EtatAnimation(), 1);
         QCOMPARE(invites_.size(), 2 * invitesParDepart);
         QVERIFY(f_->CadreProgramme());
         arreter();
@@ -332,24 +333,24 @@ class TestAnimation : public QObject {
     // "Auto": preset view, full screen, a rotation of 1.875 degrees per 7.5 minutes; stopped,
     // its fly-over moves the latitude one degree at each of its last two refreshes.
     void tourAutomatique() {
-        f_->Coche5->setChecked(true);
-        f_->Coche14->setChecked(true);
+        f_->Coche(kalven::Interrupteur::Plus)->setChecked(true);
+        f_->Coche(kalven::Interrupteur::Retrogr)->setChecked(true);
         f_->DefilementV3->setValue(10);
         Cliquer(f_->Commande21);
-        auto& m = f_->Moteur();
-        QCOMPARE(m.EtatAnimation, 1);
+        auto& m = f_->RafraichissementCentral();
+        QCOMPARE(m.EtatAnimation(), 1);
         QVERIFY(invites_.isEmpty());
-        QCOMPARE(m.PasAnimation, 0.125);
-        QCOMPARE(m.PasRotation, 1.875);
+        QCOMPARE(m.PasAnimation(), 0.125);
+        QCOMPARE(m.PasRotation(), 1.875);
         // "Survol" has switched "Rétrogr" off, which sets 12:01 after the 11 of the tour.
         QCOMPARE(f_->Texte4->text(), QStringLiteral("12"));
         QCOMPARE(f_->Texte5->text(), QStringLiteral("1"));
-        QVERIFY(!f_->Coche8->isChecked());
-        QVERIFY(f_->Coche15->isChecked());
-        QVERIFY(!f_->Coche14->isChecked());
-        QVERIFY(f_->Coche4->isChecked());
-        QVERIFY(!f_->Coche5->isChecked());
-        QVERIFY(f_->Coche13->isChecked());
+        QVERIFY(!f_->Coche(kalven::Interrupteur::Lignes)->isChecked());
+        QVERIFY(f_->Coche(kalven::Interrupteur::Survol)->isChecked());
+        QVERIFY(!f_->Coche(kalven::Interrupteur::Retrogr)->isChecked());
+        QVERIFY(f_->Coche(kalven::Interrupteur::Continents)->isChecked());
+        QVERIFY(!f_->Coche(kalven::Interrupteur::Plus)->isChecked());
+        QVERIFY(f_->Coche(kalven::Interrupteur::Principales)->isChecked());
         QCOMPARE(f_->DefilementV1->value(), 13);
         QCOMPARE(f_->DefilementH1->value(), -2);
         QCOMPARE(f_->DefilementV3->value(), -43);
@@ -359,12 +360,12 @@ class TestAnimation : public QObject {
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - debut >= 4; }));
         const int n = f_->CadresDessines() - debut;
         QCOMPARE(m.Lambda(), 2 + 1.875 * n);
-        QCOMPARE(m.RotationEnCours, 1);
+        QCOMPARE(m.RotationEnCours(), 1);
 
         Cliquer(f_->Commande21);
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
-        QCOMPARE(m.EtatAnimation, 2);
-        QCOMPARE(m.RotationEnCours, 0);
+        QCOMPARE(m.EtatAnimation(), 2);
+        QCOMPARE(m.RotationEnCours(), 0);
         QCOMPARE(f_->DefilementV3->value(), -41);
         QCOMPARE(f_->Etiquette4->text(), QStringLiteral("41°"));
     }
@@ -374,10 +375,10 @@ class TestAnimation : public QObject {
         Cliquer(f_->Commande12);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 3; }));
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().EtatAnimation, 2);
-        QCOMPARE(f_->Moteur().RotationEnCours, 1);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation(), 2);
+        QCOMPARE(f_->RafraichissementCentral().RotationEnCours(), 1);
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
-        QCOMPARE(f_->Moteur().RotationEnCours, 0);
+        QCOMPARE(f_->RafraichissementCentral().RotationEnCours(), 0);
     }
 
     // "Animation" after a "Rotation" or an "Auto" has run and stopped: only the time runs,
@@ -390,20 +391,20 @@ class TestAnimation : public QObject {
     void animationApresRotation() {
         QFETCH(QString, bouton);
         auto* b = f_->findChild<QPushButton*>(bouton);
-        auto& m = f_->Moteur();
+        auto& m = f_->RafraichissementCentral();
         Cliquer(b);
-        QVERIFY(m.PasRotation != 0);
+        QVERIFY(m.PasRotation() != 0);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 3; }));
         Cliquer(b); // stops it after one more frame
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
-        QCOMPARE(m.EtatAnimation, 2);
+        QCOMPARE(m.EtatAnimation(), 2);
 
         Cliquer(f_->Commande3); // state 3: the refresh brings it back to 0
-        QCOMPARE(m.EtatAnimation, 0);
+        QCOMPARE(m.EtatAnimation(), 0);
         Cliquer(f_->Commande3); // a new animation, one day per frame (the default answer)
-        QCOMPARE(m.EtatAnimation, 1);
-        QCOMPARE(m.PasAnimation, 24.0);
-        QCOMPARE(m.PasRotation, 0.0);
+        QCOMPARE(m.EtatAnimation(), 1);
+        QCOMPARE(m.PasAnimation(), 24.0);
+        QCOMPARE(m.PasRotation(), 0.0);
         const double lambda = m.Lambda();
         const int debut = f_->CadresDessines();
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= debut + 3; }));
@@ -430,7 +431,7 @@ class TestAnimation : public QObject {
         QVERIFY2(utilise < 0.25 * horloge.elapsed() / 1000.0, qPrintable(QString::number(utilise)));
 
         Cliquer(f_->Commande3);
-        QCOMPARE(f_->Moteur().EtatAnimation, 2);
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation(), 2);
         QCOMPARE(f_->CadresDessines(), tenu + 1);
         QTest::qWait(50);
         QCOMPARE(f_->CadresDessines(), tenu + 1);

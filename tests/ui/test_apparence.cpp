@@ -113,8 +113,9 @@ class TestApparence : public QObject {
 
     // The window's controls and lists take the program's style at the layout's factor.
     void styleDeLaFenetre() {
-        const QList<QWidget*> controles = {f_->Coche12, f_->DefilementV1,
-                                           f_->Liste2->verticalScrollBar(), f_->Commande3};
+        const QList<QWidget*> controles = {f_->Coche(kalven::Interrupteur::Parallaxe),
+                                           f_->DefilementV1, f_->Liste2->verticalScrollBar(),
+                                           f_->Commande3};
         for (QWidget* w : controles) {
             const auto* style = qobject_cast<const kalven::StyleKalven*>(w->style());
             QVERIFY2(style, qPrintable(w->objectName()));

@@ -332,7 +332,7 @@ class TestCommandes : public QObject {
         auto* b = f_->findChild<QPushButton*>(bouton);
         QCOMPARE(Rafraichissements(*f_, [&] { QTest::mouseClick(b, Qt::LeftButton); }), 1);
         QCOMPARE(f_->DefilementV1->value(), apres);
-        QCOMPARE(f_->Moteur().Grs(), apres / 10.0);
+        QCOMPARE(f_->RafraichissementCentral().Grs(), apres / 10.0);
         QCOMPARE(f_->Etiquette1->text(), QString::fromStdString(kalven::NombreCourt(apres / 10.0)));
     }
 
@@ -361,7 +361,7 @@ class TestCommandes : public QObject {
         QCOMPARE(f_->DefilementV1->value(), zoom);
         QCOMPARE(f_->DefilementH2->value(), 0);
         QCOMPARE(f_->DefilementV2->value(), 0);
-        QCOMPARE(f_->Moteur().Grs(), zoom / 10.0);
+        QCOMPARE(f_->RafraichissementCentral().Grs(), zoom / 10.0);
         QCOMPARE(f_->SurfaceImage1().LargeurEchelle(), f_->EtendueX0);
         QCOMPARE(f_->SurfaceImage1().HauteurEchelle(), f_->EtendueY0);
     }
@@ -506,15 +506,15 @@ class TestCommandes : public QObject {
     // "Rétrogr" sets 12:00, and with "Survol" on it switches itself off at 12:01; "Survol"
     // switches "Rétrogr" off and changes the latitude bar's range.
     void retrogrEtSurvol() {
-        QTest::mouseClick(f_->Coche14, Qt::LeftButton);
-        QVERIFY(f_->Coche14->isChecked());
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Retrogr), Qt::LeftButton);
+        QVERIFY(f_->Coche(kalven::Interrupteur::Retrogr)->isChecked());
         QCOMPARE(f_->Texte4->text(), QStringLiteral("12"));
         QCOMPARE(f_->Texte5->text(), QStringLiteral("0"));
 
         f_->Texte4->setText(QStringLiteral("3"));
-        QTest::mouseClick(f_->Coche15, Qt::LeftButton);
-        QVERIFY(f_->Coche15->isChecked());
-        QVERIFY(!f_->Coche14->isChecked());
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Survol), Qt::LeftButton);
+        QVERIFY(f_->Coche(kalven::Interrupteur::Survol)->isChecked());
+        QVERIFY(!f_->Coche(kalven::Interrupteur::Retrogr)->isChecked());
         QCOMPARE(f_->Texte4->text(), QStringLiteral("12"));
         QCOMPARE(f_->Texte5->text(), QStringLiteral("1"));
         QCOMPARE(f_->DefilementV3->minimum(), -359);
@@ -523,15 +523,15 @@ class TestCommandes : public QObject {
         f_->Texte4->setText(QStringLiteral("3"));
         f_->Texte5->setText(QStringLiteral("30"));
         const int n =
-            Rafraichissements(*f_, [&] { QTest::mouseClick(f_->Coche14, Qt::LeftButton); });
+            Rafraichissements(*f_, [&] { QTest::mouseClick(f_->Coche(kalven::Interrupteur::Retrogr), Qt::LeftButton); });
         QCOMPARE(n, 0);
-        QVERIFY(!f_->Coche14->isChecked());
+        QVERIFY(!f_->Coche(kalven::Interrupteur::Retrogr)->isChecked());
         QCOMPARE(f_->Texte4->text(), QStringLiteral("12"));
         QCOMPARE(f_->Texte5->text(), QStringLiteral("1"));
 
         // Off again: the narrow range, the value brought into it, its read-out following.
         f_->DefilementV3->setValue(-200);
-        QTest::mouseClick(f_->Coche15, Qt::LeftButton);
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Survol), Qt::LeftButton);
         QCOMPARE(f_->DefilementV3->minimum(), -89);
         QCOMPARE(f_->DefilementV3->maximum(), 89);
         QCOMPARE(f_->DefilementV3->value(), -89);
@@ -552,19 +552,19 @@ class TestCommandes : public QObject {
         f_->DefilementV2->setValue(-10);
         QCOMPARE(f_->Liste2->count(), 7);
         const QString texte = f_->Liste2->item(ligne)->text();
-        const double declinaison = astre.Position(f_->Moteur().Ephem()).Delta;
+        const double declinaison = astre.Position(f_->RafraichissementCentral().Ephem()).Delta;
         const int avant = f_->CadresDessines();
         essai::CliquerLigne(f_->Liste2, ligne);
         QTRY_COMPARE(f_->CadresDessines(), avant + 1);
-        QCOMPARE(f_->Moteur().CleAstreChoisi, std::string(astre.Cle));
+        QCOMPARE(f_->RafraichissementCentral().CleAstreChoisi, std::string(astre.Cle));
         QCOMPARE(f_->DefilementV3->value(), -static_cast<int>(std::floor(declinaison)));
         QCOMPARE(f_->DefilementH1->value(), -static_cast<int>(std::nearbyint(
                                                 kalven::AngleGreenwichLigne(texte.toStdString()))));
         QCOMPARE(f_->DefilementH2->value(), 0);
         QCOMPARE(f_->DefilementV2->value(), 0);
         // Whole degrees of latitude and longitude: within a degree and a half of the zenith.
-        QVERIFY2(astre.Position(f_->Moteur().Ephem()).DistZen < 1.5,
-                 qPrintable(QString::number(astre.Position(f_->Moteur().Ephem()).DistZen)));
+        QVERIFY2(astre.Position(f_->RafraichissementCentral().Ephem()).DistZenithale < 1.5,
+                 qPrintable(QString::number(astre.Position(f_->RafraichissementCentral().Ephem()).DistZenithale)));
         // The key goes at the end of the place lines.
         QVERIFY(f_->Liste1->item(0)->text().endsWith(QString::fromLatin1(astre.Cle.data(), 3)));
     }
@@ -584,7 +584,7 @@ class TestCommandes : public QObject {
         QFETCH(QString, recherche);
         QFETCH(int, latitude);
         QFETCH(int, longitude);
-        f_->Coche13->setChecked(true);
+        f_->Coche(kalven::Interrupteur::Principales)->setChecked(true);
         QVERIFY(f_->Liste1->count() > 20);
         f_->Texte6->clear();
         f_->Texte6->setFocus();

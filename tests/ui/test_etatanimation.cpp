@@ -1,6 +1,6 @@
 // The animation state as the clicks on the animation commands and the frames move it: the
 // sequence of states of four clicks, the reset by the next frame, and the cancel of a step.
-#include "ui/etatanimation.h"
+#include "vue/etatanimation.h"
 
 #include <QtTest>
 

@@ -66,11 +66,8 @@ QStringList LignesCli(const QStringList& arguments) {
     return lignes;
 }
 
-void DemarrerAnimation(Ciel990& f, double pasHeures, double pasDegres) {
-    f.Moteur().ViderTraces();
-    f.Moteur().EtatAnimation = 1;
-    f.Moteur().PasAnimation = pasHeures;
-    f.Moteur().PasRotation = pasDegres;
+void DemarrerAnimation(Ciel990& f, double pasHeures, kalven::GenreAnimation genre) {
+    f.RafraichissementCentral().DemarrerAnimation(pasHeures, genre);
     f.Rafraichir();
 }
 
@@ -175,6 +172,44 @@ class TestFenetre : public QObject {
         QCOMPARE(w->isVisible(), visible);
     }
 
+    // After a refresh every text, list and box colour of the panel is on its control, as the
+    // refresh left the panel.
+    void panneauMontre() {
+        for (int tour = 0; tour < 2; ++tour) {
+            const kalven::Panneau& p = f_->RafraichissementCentral().PanneauActuel();
+            for (const kalven::DefinitionTexte& d : kalven::TextesPanneau) {
+                const QString nom = QString::fromLatin1(d.controle.data(), d.controle.size());
+                QWidget* w = f_->findChild<QWidget*>(nom);
+                QVERIFY2(w, qPrintable(nom));
+                const QString attendu = QString::fromStdString(p[d.texte]);
+                if (auto* e = qobject_cast<QLabel*>(w))
+                    QCOMPARE(e->text(), attendu);
+                else
+                    QCOMPARE(qobject_cast<QLineEdit*>(w)->text(), attendu);
+            }
+            for (const kalven::DefinitionListe& d : kalven::ListesPanneau) {
+                const QString nom = QString::fromLatin1(d.controle.data(), d.controle.size());
+                auto* l = f_->findChild<QListWidget*>(nom);
+                QVERIFY2(l, qPrintable(nom));
+                QStringList attendu;
+                for (const std::string& ligne : p[d.liste])
+                    attendu << QString::fromStdString(ligne);
+                QCOMPARE(essai::Lignes(l), attendu);
+            }
+            if (p.Ecrits().NoeudVisible)
+                QCOMPARE(f_->Etiquette20->isVisibleTo(f_.get()), p.NoeudVisible());
+            const kalven::Couleur soleil = p.CouleurLigneSoleil();
+            QCOMPARE(f_->Texte6->palette().color(QPalette::Text),
+                     QColor(soleil.r, soleil.g, soleil.b));
+            // A date at a node of the Moon shows its label; then the same after a refresh.
+            f_->Texte1->setText(QStringLiteral("12"));
+            f_->Texte2->setText(QStringLiteral("3"));
+            f_->Texte3->setText(QStringLiteral("2024"));
+            f_->Rafraichir();
+            QCoreApplication::processEvents();
+        }
+    }
+
     void barresEtCoches() {
         struct Barre {
             QScrollBar* barre;
@@ -198,7 +233,9 @@ class TestFenetre : public QObject {
         const QList<QCheckBox*> coches = f_->findChildren<QCheckBox*>();
         QCOMPARE(coches.size(), 13);
         for (QCheckBox* c : coches) {
-            const bool attendu = c == f_->Coche10 || c == f_->Coche4 || c == f_->Coche8;
+            const bool attendu = c == f_->Coche(kalven::Interrupteur::Zodiaque) ||
+                                 c == f_->Coche(kalven::Interrupteur::Continents) ||
+                                 c == f_->Coche(kalven::Interrupteur::Lignes);
             QVERIFY2(c->isChecked() == attendu, qPrintable(c->objectName()));
             QCOMPARE(c->palette().color(QPalette::WindowText), QColor(224, 224, 224));
         }
@@ -281,7 +318,7 @@ class TestFenetre : public QObject {
     void pointeurPendantUneAnimation() {
         QList<Qt::CursorShape> formes;
         const int avant = f_->CadresDessines();
-        DemarrerAnimation(*f_, 1, 0);
+        DemarrerAnimation(*f_, 1, kalven::GenreAnimation::Temps);
         QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
         QTest::mouseMove(f_->Image1, QPoint(20, 20));
         QVERIFY(essai::Attendre([&] {
@@ -289,7 +326,7 @@ class TestFenetre : public QObject {
             return f_->CadresDessines() - avant >= 10;
         }));
         QVERIFY(!formes.contains(Qt::WaitCursor));
-        f_->Moteur().EtatAnimation = 2;
+        f_->RafraichissementCentral().CliquerAnimation(); // the click that stops
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
         QCOMPARE(f_->cursor().shape(), Qt::ArrowCursor);
 
@@ -335,7 +372,7 @@ class TestFenetre : public QObject {
         QCOMPARE(titre, kalven::TitreApplication());
         QVERIFY2(largeur >= requis + 100,
                  qPrintable(QStringLiteral("%1 < %2 + 100").arg(largeur).arg(requis)));
-        QCOMPARE(f_->Moteur().EtatAnimation, 0); // cancelled: an empty answer
+        QCOMPARE(f_->RafraichissementCentral().EtatAnimation(), 0); // cancelled: an empty answer
     }
 
     // One scale maps the design onto the maximized client area: the design fills it in one
@@ -460,10 +497,10 @@ class TestFenetre : public QObject {
         f_->Rafraichir();
         const QImage avant = essai::ImageDe(*f_);
         QCOMPARE(jour(avant), 0);
-        QTest::mouseClick(f_->Coche16, Qt::LeftButton);
-        QVERIFY(f_->Coche16->isChecked());
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Nuit), Qt::LeftButton);
+        QVERIFY(f_->Coche(kalven::Interrupteur::Nuit)->isChecked());
         QVERIFY(jour(essai::ImageDe(*f_)) > 1000);
-        QTest::mouseClick(f_->Coche16, Qt::LeftButton);
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Nuit), Qt::LeftButton);
         QCOMPARE(essai::ImageDe(*f_), avant);
     }
 
@@ -471,12 +508,12 @@ class TestFenetre : public QObject {
     // follows "Précis" in the keyboard order, and a click paints the Earth at once; unticked,
     // the picture is as it was.
     void relief() {
-        QCOMPARE(f_->Coche18->x(), f_->Coche17->x());
-        QVERIFY(f_->Coche18->y() > f_->Liste2->y());
-        QWidget* w = f_->Coche17->nextInFocusChain();
+        QCOMPARE(f_->Coche(kalven::Interrupteur::Relief)->x(), f_->Coche(kalven::Interrupteur::Precis)->x());
+        QVERIFY(f_->Coche(kalven::Interrupteur::Relief)->y() > f_->Liste2->y());
+        QWidget* w = f_->Coche(kalven::Interrupteur::Precis)->nextInFocusChain();
         while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(f_.get()))
             w = w->nextInFocusChain();
-        QCOMPARE(w, static_cast<QWidget*>(f_->Coche18));
+        QCOMPARE(w, static_cast<QWidget*>(f_->Coche(kalven::Interrupteur::Relief)));
         f_->Rafraichir();
         const QImage avant = essai::ImageDe(*f_);
         auto noirs = [](const QImage& image) {
@@ -487,10 +524,10 @@ class TestFenetre : public QObject {
             return n;
         };
         QVERIFY(noirs(avant) > 1000);
-        QTest::mouseClick(f_->Coche18, Qt::LeftButton);
-        QVERIFY(f_->Coche18->isChecked());
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Relief), Qt::LeftButton);
+        QVERIFY(f_->Coche(kalven::Interrupteur::Relief)->isChecked());
         QCOMPARE(noirs(essai::ImageDe(*f_)), 0);
-        QTest::mouseClick(f_->Coche18, Qt::LeftButton);
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Relief), Qt::LeftButton);
         QCOMPARE(essai::ImageDe(*f_), avant);
     }
 
@@ -557,7 +594,7 @@ class TestFenetre : public QObject {
         QFETCH(QStringList, arguments);
         QFETCH(bool, precis);
         QVERIFY2(QFile::exists(CheminCli()), qPrintable(CheminCli()));
-        f_->Coche17->setChecked(precis);
+        f_->Coche(kalven::Interrupteur::Precis)->setChecked(precis);
         kalven::BoiteTexte* b[] = {f_->Texte1, f_->Texte2, f_->Texte3, f_->Texte4, f_->Texte5};
         for (int i = 0; i < 5; ++i)
             b[i]->setText(boites[i]);
@@ -592,9 +629,9 @@ class TestFenetre : public QObject {
         QFETCH(bool, plus);
         QFETCH(bool, tout);
         QFETCH(int, lignes);
-        f_->Coche13->setChecked(principales);
-        f_->Coche5->setChecked(plus);
-        f_->Coche6->setChecked(tout);
+        f_->Coche(kalven::Interrupteur::Principales)->setChecked(principales);
+        f_->Coche(kalven::Interrupteur::Plus)->setChecked(plus);
+        f_->Coche(kalven::Interrupteur::Tout)->setChecked(tout);
         f_->Rafraichir();
         const QStringList lieux = essai::Lignes(f_->Liste1);
         QCOMPARE(lieux.size(), lignes);
@@ -612,7 +649,7 @@ class TestFenetre : public QObject {
     // that fills the lists.
     void animation() {
         const int avant = f_->CadresDessines();
-        DemarrerAnimation(*f_, 1, 15);
+        DemarrerAnimation(*f_, 1, kalven::GenreAnimation::Rotation);
         QVERIFY(f_->CadreProgramme());
         QCOMPARE(f_->Liste2->count(), 0);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - avant >= 25; }));
@@ -633,17 +670,17 @@ class TestFenetre : public QObject {
                  qPrintable(f_->Etiquette28->text()));
 
         // Stopped: the frame under way is the last one.
-        f_->Moteur().EtatAnimation = 2;
+        f_->RafraichissementCentral().CliquerAnimation(); // the click that stops
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
         const int n = f_->CadresDessines() - avant;
         // n frames were drawn; the first n - 1 each moved the time an hour and the globe 15
         // degrees on before the next.
         const double decalage = n - 1;
-        QCOMPARE(f_->Moteur().Ephem().HeureDecimale, decalage + 5.0 / 60);
+        QCOMPARE(f_->RafraichissementCentral().Ephem().HeureDecimale, decalage + 5.0 / 60);
         double lambda = 0;
         for (int i = 1; i < n; ++i)
             if ((lambda += 15) > 180) lambda -= 360;
-        QCOMPARE(f_->Moteur().Lambda(), lambda);
+        QCOMPARE(f_->RafraichissementCentral().Lambda(), lambda);
         QCOMPARE(f_->Liste2->count(), 7);
         QVERIFY(f_->Liste1->count() >= 1);
         QVERIFY(f_->Etiquette28->text().endsWith(QLatin1String(" s")));
@@ -656,11 +693,11 @@ class TestFenetre : public QObject {
     // A refresh asked for during an animation starts again from the entered time inside the
     // same chain of frames: the pace stays that of one chain.
     void rafraichirPendantUneAnimation() {
-        DemarrerAnimation(*f_, 1, 0);
+        DemarrerAnimation(*f_, 1, kalven::GenreAnimation::Temps);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 8; }));
         for (int i = 0; i < 5; ++i)
             f_->Rafraichir();
-        QCOMPARE(f_->Moteur().Ephem().HeureDecimale, 5.0 / 60);
+        QCOMPARE(f_->RafraichissementCentral().Ephem().HeureDecimale, 5.0 / 60);
         QVERIFY(f_->CadreProgramme());
         const int debut = f_->CadresDessines();
         QElapsedTimer t;
@@ -670,14 +707,14 @@ class TestFenetre : public QObject {
         QVERIFY(cadres > 3);
         QVERIFY2(cadres <= Frequence(*f_) * t.elapsed() / 1000.0 * 1.2 + 2,
                  qPrintable(QString::number(cadres)));
-        f_->Moteur().EtatAnimation = 2;
+        f_->RafraichissementCentral().CliquerAnimation(); // the click that stops
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
     }
 
     // A left press on "Pause" holds the frames, nested presses too; one right press ends every
     // pause and the animation goes on.
     void pause() {
-        DemarrerAnimation(*f_, 0.5, 0);
+        DemarrerAnimation(*f_, 0.5, kalven::GenreAnimation::Temps);
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= 4; }));
         QTest::mousePress(f_->Commande13, Qt::LeftButton);
         QTest::mouseRelease(f_->Commande13, Qt::LeftButton);
@@ -700,7 +737,7 @@ class TestFenetre : public QObject {
         QVERIFY(essai::Attendre([&] { return f_->CadresDessines() >= tenu + 3; }));
         // The frames read the latitude bar again.
         QVERIFY(f_->windowTitle().contains(QStringLiteral("Projection :  50 °")));
-        f_->Moteur().EtatAnimation = 2;
+        f_->RafraichissementCentral().CliquerAnimation(); // the click that stops
         QVERIFY(essai::Attendre([&] { return !f_->CadreProgramme(); }));
 
         // A right press outside a pause only blinks the caption.
@@ -717,8 +754,9 @@ class TestFenetre : public QObject {
         QSignalSpy mouvements(f_.get(), &Ciel990::mouvementFond);
         const QPoint fond(f_->Pixels(11800), f_->Pixels(8200));
         QVERIFY(!f_->childAt(fond));
-        for (QWidget* w : QList<QWidget*>{f_->Coche12, f_->Etiquette26, f_->Commande13,
-                                          f_->Etiquette8, f_->Image1, f_->Liste2})
+        for (QWidget* w :
+             QList<QWidget*>{f_->Coche(kalven::Interrupteur::Parallaxe), f_->Etiquette26,
+                             f_->Commande13, f_->Etiquette8, f_->Image1, f_->Liste2})
             QTest::mousePress(w, Qt::RightButton);
         QCOMPARE(appuis.count(), 0);
         QTest::mousePress(f_.get(), Qt::RightButton, {}, fond);

@@ -122,8 +122,8 @@ class TestSituations : public QObject {
         QCOMPARE(f_->Etiquette1->text(), QString::fromStdString(kalven::NombreCourt(zoom / 10.0)));
         QCOMPARE(f_->Etiquette4->text(), QString::number(-latitude) + QStringLiteral("°"));
         QCOMPARE(f_->Etiquette3->text(), QString::number(-longitude) + QStringLiteral("°"));
-        QCOMPARE(f_->Moteur().Phi(), double(-latitude));
-        QCOMPARE(f_->Moteur().Lambda(), double(-longitude));
+        QCOMPARE(f_->RafraichissementCentral().Phi(), double(-latitude));
+        QCOMPARE(f_->RafraichissementCentral().Lambda(), double(-longitude));
         QCOMPARE(essai::Lignes(f_->Liste2), lignes2);
     }
 
@@ -153,8 +153,8 @@ class TestSituations : public QObject {
         QCOMPARE(f_->DefilementV1->value(), zoom);
         QCOMPARE(f_->DefilementV3->value(), latitude);
         QCOMPARE(f_->DefilementH1->value(), longitude);
-        QCOMPARE(f_->Moteur().Phi(), double(-latitude));
-        QCOMPARE(f_->Moteur().Grs(), zoom / 10.0);
+        QCOMPARE(f_->RafraichissementCentral().Phi(), double(-latitude));
+        QCOMPARE(f_->RafraichissementCentral().Grs(), zoom / 10.0);
         QCOMPARE(f_->Texte1->text(), ligne.left(2));
     }
 

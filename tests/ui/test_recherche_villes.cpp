@@ -89,7 +89,7 @@ class TestRechercheVilles : public QObject {
     // A line of the places list still comes first: "43.02" is Dun's line, not a city.
     void laListeDesLieuxDAbord() {
         Demarrer({});
-        f_->Coche13->setChecked(true);
+        f_->Coche(kalven::Interrupteur::Principales)->setChecked(true);
         f_->DefilementV3->setValue(-20);
         f_->DefilementH1->setValue(30);
         Chercher(QStringLiteral("43.02"));

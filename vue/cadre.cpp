@@ -1,4 +1,4 @@
-#include "ui/cadre.h"
+#include "vue/cadre.h"
 
 #include "astro/format.h"
 #include "astro/ligneephem.h"
@@ -8,6 +8,7 @@
 #include "render/graticule.h"
 #include "render/marqueur.h"
 #include "render/nuit.h"
+#include "render/ombre.h"
 #include "render/passecotes.h"
 #include "render/passetraits.h"
 #include "render/projection.h"
@@ -15,8 +16,8 @@
 #include "render/zodiaque.h"
 #include "store/contour.h"
 #include "store/lieux.h"
-#include "ui/rafraichissement.h"
-#include "ui/references.h"
+#include "vue/controles.h"
+#include "vue/references.h"
 
 namespace kalven {
 
@@ -27,6 +28,7 @@ struct EtatCadre {
     Marqueur marqueur;         // trails and the chain of places
     MemoireLieux memoireLieux; // the location file's memory, for one refresh
     LecteurContour contour;    // the outline file, read again only when it changes
+    SuiviEclipse eclipse;      // the solar eclipse under way and its central line
     CheminsRelief cheminsRelief;
     std::unique_ptr<DonneesRelief> relief; // read the first time "Relief" is on, then kept
     MemoireRelief memoireRelief;           // the last picture of the Earth painted
@@ -68,21 +70,30 @@ double AlphaHoraire(double angleGreenwich, double Lambda) {
 
 } // namespace
 
-SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephemerides& eph,
+SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, const Ephemerides& eph,
                                  Surface& surface) {
     EtatCadre& etat = *etat_;
     SortieCadre sortie;
     const bool anime = e.EtatAnimation == 1;
-    const EtatTraces traces{e.EtatAnimation, e.PasAnimation, c.Coche14};
+    const EtatTraces traces{e.EtatAnimation, e.PasAnimation, c[Interrupteur::Retrogr]};
 
     // Each frame is drawn from scratch, so the chain of places starts afresh with it.
-    etat.marqueur.NouveauRafraichissement();
+    etat.marqueur.NouveauCadre();
 
     const Projection projection(e.Phi, e.Lambda, e.Grs, e.CentreX, e.CentreY);
-    // The picture of the Earth, or the night, under every line, from the geocentric Sun (before
-    // the parallax correction).
+    // The night under every line, from the geocentric Sun (before the parallax correction);
+    // near a new or full moon, the eclipses' shadows from the precise engine.
+    const bool nuit = c[Interrupteur::Nuit];
+    const double elongation = Elongation(eph.Soleil.AlphaSoleil, eph.Soleil.DeltaSoleil,
+                                         eph.Lune.AlphaLune, eph.Lune.DeltaLune);
+    std::optional<OmbreCourante> ombre;
+    if (nuit && elongation < 4) ombre = etat.eclipse.A(eph.JourJulien);
+    std::optional<Couleur> teinteLune;
+    if (nuit && elongation > 176)
+        teinteLune = CouleurLuneEclipsee(OmbreTerreALInstant(eph.JourJulien));
+    // With "Relief" the picture of the Earth in place of the night's flat bands.
     const DonneesRelief* relief = nullptr;
-    if (c.Coche18) {
+    if (c[Interrupteur::Relief]) {
         if (!etat.relief) {
             etat.relief = std::make_unique<DonneesRelief>(etat.cheminsRelief);
             sortie.AvisRelief = etat.relief->Avis();
@@ -92,13 +103,23 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
     const EntreeNuit soleil{eph.Soleil.DeltaSoleil,
                             AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)};
     if (relief && relief->Jour())
-        PasseRelief(projection, surface, *relief->Jour(), c.Coche16 ? relief->Nuit() : nullptr,
-                    c.Coche16 ? &soleil : nullptr, &etat.memoireRelief, anime);
-    else if (c.Coche16)
-        PasseNuit(projection, surface, soleil);
-    if (c.Coche12) CorrectionParallaxe(eph, e.Phi);
+        PasseRelief(projection, surface, *relief->Jour(), nuit ? relief->Nuit() : nullptr,
+                    nuit ? &soleil : nullptr, &etat.memoireRelief, anime);
+    else if (nuit)
+        PasseNuit(projection, surface, soleil, ombre ? &ombre->Ombre : nullptr);
+    if (ombre) PasseOmbre(projection, surface, *ombre);
+    // The Sun's and the Moon's places as drawn.
+    const bool topocentrique = c[Interrupteur::Parallaxe];
+    const PlacesTopocentriques topo =
+        topocentrique ? ParallaxeAuCentre(eph, e.Phi) : PlacesTopocentriques{};
+    auto position = [&](std::size_t i) {
+        PositionAstre p = Astres[i].Position(eph);
+        if (topocentrique && i == 0) p.Alpha = topo.AlphaSoleil, p.Delta = topo.DeltaSoleil;
+        if (topocentrique && i == 1) p.Alpha = topo.AlphaLune, p.Delta = topo.DeltaLune;
+        return p;
+    };
 
-    if (c.Coche8) PasseGraticule(projection, surface);
+    if (c[Interrupteur::Lignes]) PasseGraticule(projection, surface);
 
     // A sky body at the point of the Earth that has it at the zenith, placed by its hour angle
     // from the centre of the view.
@@ -110,24 +131,28 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         m.Delta = delta;
         m.Alpha = AlphaHoraire(gha, e.Lambda);
         const Distance d = DistanceAuCentreHoraire(m.Alpha, m.Delta, e.Phi);
-        eph.AngleSideral = 0; // as the transform leaves it
         m.AngleHoraire = d.AngleHoraire;
         m.DistZenithale = d.DistZenithale;
         m.ModePoint = ModeDePoint::ParAngleHoraire;
         m.ClasseMarque = ClasseDeMarque::Astre;
         m.StyleMarque = StyleDeMarque::Astre;
         m.RemplissagePlein = true;
+        if (nom == "LUNE") m.Teinte = teinteLune;
         if (d.DistZenithale < 91) etat.marqueur.Dessiner(projection, surface, m, traces);
     };
 
     // The Sun, the Moon and the planets, each with its line.
     for (std::size_t i = 0; i < Astres.size(); ++i) {
         const Astre& a = Astres[i];
-        const PositionAstre p = a.Position(eph);
+        const PositionAstre p = position(i);
         astre(a.Nom, a.RayonMarque, p.Alpha, p.Delta);
-        if (!anime) sortie.LignesAstres[i] = LigneEphemeride(a, eph);
-        if (i == 0) sortie.LigneSoleilCourte = LigneEphemeride(a, eph, true);
-        if (i == 1) sortie.LigneLuneCourte = LigneEphemeride(a, eph, true);
+        const auto ligne = [&](bool court) {
+            return LigneEphemeride(a, p.Azimut, p.DistZenithale, p.Alpha, p.Delta,
+                                   AngleHoraireGreenwich(eph.TempsSideral, p.Alpha), court);
+        };
+        if (!anime) sortie.LignesAstres[i] = ligne(false);
+        if (i == 0) sortie.LigneSoleilCourte = ligne(true);
+        if (i == 1) sortie.LigneLuneCourte = ligne(true);
     }
     // Three bright stars, without a line.
     for (const EtoileReference& etoile : Etoiles)
@@ -168,14 +193,15 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         cadran.Delta = latCentre;
         cadran.Alpha = alphaCentre;
         cadran.TempsSideral = eph.TempsSideral;
-        cadran.AlphaSoleil = eph.Soleil.AlphaSoleil;
-        cadran.DeltaSoleil = eph.Soleil.DeltaSoleil;
+        const PositionAstre soleil = position(0);
+        cadran.AlphaSoleil = soleil.Alpha;
+        cadran.DeltaSoleil = soleil.Delta;
         cadran.Centre = *centre;
         PasseCadran(projection, surface, cadran);
     }
 
-    if (c.Coche13) {
-        const bool tous = !(c.Coche5 && c.Coche6);
+    if (c[Interrupteur::Principales]) {
+        const bool tous = !(c[Interrupteur::Plus] && c[Interrupteur::Tout]);
         for (std::size_t i = 0; i < LieuxPrincipaux.size(); ++i) {
             if (i >= 2 && !tous) break;
             const LieuReference& l = LieuxPrincipaux[i];
@@ -183,24 +209,24 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, Ephem
         }
     }
 
-    if (c.Coche5 || c.Coche6) {
-        const std::vector<LieuALocaliser> lieux =
-            LireLieux(Chemin(etat.repertoire, "locat"), etat.memoireLieux, c.Coche6, e.Grs);
+    if (c[Interrupteur::Plus] || c[Interrupteur::Tout]) {
+        const std::vector<LieuALocaliser> lieux = LireLieux(
+            Chemin(etat.repertoire, "locat"), etat.memoireLieux, c[Interrupteur::Tout], e.Grs);
         for (const LieuALocaliser& l : lieux) {
             if (l.RayonMarque) rayon = *l.RayonMarque;
             lieu(l.Nom, l.Latitude, l.LongitudeOuest / 15, 0, false);
         }
     }
 
-    if (c.Coche10) {
+    if (c[Interrupteur::Zodiaque]) {
         EntreeZodiaque z;
         z.Obliquite = eph.Soleil.Obliquite;
         z.TempsSideral = eph.TempsSideral;
         PasseZodiaque(projection, surface, z);
     }
-    if (c.Coche4 && relief && relief->Traits()) {
+    if (c[Interrupteur::Continents] && relief && relief->Traits()) {
         PasseTraits(projection, surface, *relief->Traits());
-    } else if (c.Coche4) {
+    } else if (c[Interrupteur::Continents]) {
         // The outline file is read again only when it has changed since the last pass.
         const ResultatContour& contour = etat.contour.Lire(Chemin(etat.repertoire, "USA01"));
         std::vector<PointCote> points;

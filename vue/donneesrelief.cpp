@@ -1,4 +1,4 @@
-#include "ui/donneesrelief.h"
+#include "vue/donneesrelief.h"
 
 #include "store/fichier.h"
 #include "store/octets.h"

@@ -4,7 +4,7 @@
 
 #include "astro/ephemerides.h"
 #include "render/surface.h"
-#include "ui/donneesrelief.h"
+#include "vue/donneesrelief.h"
 
 #include <array>
 #include <memory>
@@ -54,14 +54,13 @@ class RenduCadre {
     // Where "Relief" reads its pictures and lines, before it first does.
     void DefinirCheminsRelief(CheminsRelief chemins);
 
-    // Draws the layers in order: with "Relief", the picture of the Earth (by night too with
-    // "Nuit"), else the night; parallax correction (it changes the Sun's and the Moon's
-    // coordinates in `ephem`), graticule, bodies, stars, centre mark, sundial, built-in places,
-    // location file, zodiac band, coastlines
-    // (the detailed lines with "Relief"). `ephem` is the frame's own copy of the pass's
-    // results: the parallax correction and the transforms change it.
-    SortieCadre Dessiner(const Controles& controles, const EntreeCadre& entree, Ephemerides& ephem,
-                         Surface& surface);
+    // Draws the layers in order: the picture of the Earth with "Relief" (by night too with
+    // "Nuit"), else the night; graticule, bodies, stars, centre mark, sundial,
+    // built-in places, location file, zodiac band, coastlines (the detailed lines with "Relief"). With the parallax switch the Sun
+    // and the Moon (their marks, their lines and the sundial's Sun) stand at their topocentric
+    // places for the centre of the view; the pass's results are only read.
+    SortieCadre Dessiner(const Controles& controles, const EntreeCadre& entree,
+                         const Ephemerides& ephem, Surface& surface);
 
   private:
     std::unique_ptr<EtatCadre> etat_;

@@ -3,7 +3,7 @@
 #include "astro/ligneephem.h"
 #include "render/enregistreur.h"
 #include "render/passecotes.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <gtest/gtest.h>
 
@@ -16,25 +16,40 @@ namespace {
 
 Controles Situation2000() {
     Controles c;
-    c.Texte1 = "1";
-    c.Texte2 = "1";
-    c.Texte3 = "2000";
-    c.Texte4 = "12";
-    c.Texte5 = "0";
+    c.Instant.Jour = "1";
+    c.Instant.Mois = "1";
+    c.Instant.Annee = "2000";
+    c.Instant.Heure = "12";
+    c.Instant.Minute = "0";
     return c;
 }
 
 const std::string Donnees = std::string(KALVEN_SOURCE_DIR) + "/data";
 
+// What a refresh or a frame leaves: what it asks of a window and the panel after it.
+struct Apres {
+    EffetsFenetre effets;
+    Panneau panneau;
+};
+Apres Commencer(Rafraichissement& r, const Controles& c, Surface& s) {
+    EffetsFenetre effets = r.Commencer(c, s);
+    return {std::move(effets), r.PanneauActuel()};
+}
+Apres Suivant(Rafraichissement& r, const Controles& c, Surface& s) {
+    EffetsFenetre effets = r.CadreSuivant(c, s);
+    return {std::move(effets), r.PanneauActuel()};
+}
+
 // The first frame of a fly-over with the latitude bar at `barre`, just after an animation
 // stopped.
-SortiePanneau PremierCadreDuSurvol(Rafraichissement& r, double barre) {
+Apres PremierCadreDuSurvol(Rafraichissement& r, double barre) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
-    c.Coche15 = true;
+    c[Interrupteur::Survol] = true;
     c.DefilementV3 = barre;
-    r.EtatAnimation = 2;
-    return r.Commencer(c, s);
+    r.CliquerAnimation(); // started
+    r.CliquerAnimation(); // and stopped
+    return Commencer(r, c, s);
 }
 
 // Rank of the first and last recorded call drawn in a colour, among segments and circles.
@@ -58,9 +73,9 @@ TEST(Rafraichissement, LesCouchesSontDessineesDansLeurOrdre) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
-    c.Coche13 = true; // built-in places
-    const SortiePanneau p = r.Commencer(c, s);
-    ASSERT_TRUE(p.Liste2.has_value());
+    c[Interrupteur::Principales] = true; // built-in places
+    const Apres p = Commencer(r, c, s);
+    ASSERT_TRUE(p.panneau.Ecrits()[ListePanneau::Astres]);
 
     const Etendue grille = SegmentsDeCouleur(s, {192, 192, 255});
     const Etendue zodiaque = SegmentsDeCouleur(s, {155, 150, 250});
@@ -92,24 +107,26 @@ TEST(Rafraichissement, UnRafraichissementFixeRemplitLePanneau) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
     c.DefilementV3 = 0; // the equator
-    const SortiePanneau p = r.Commencer(c, s);
+    const Apres p = Commencer(r, c, s);
 
     // The list holds the lines that kalven-cli prints for the same instant and place.
-    ASSERT_TRUE(p.Liste2.has_value());
+    ASSERT_TRUE(p.panneau.Ecrits()[ListePanneau::Astres]);
     const auto lignes = LignesListe2(r.Ephem());
-    ASSERT_EQ(p.Liste2->size(), 7u);
+    ASSERT_EQ(p.panneau[ListePanneau::Astres].size(), 7u);
     for (std::size_t i = 0; i < 7; ++i)
-        EXPECT_EQ((*p.Liste2)[i], lignes[i]);
-    EXPECT_EQ((*p.Liste2)[0].substr(0, 15), "SOL - 001.9°  "); // "°" takes two bytes
+        EXPECT_EQ(p.panneau[ListePanneau::Astres][i], lignes[i]);
+    EXPECT_EQ(p.panneau[ListePanneau::Astres][0].substr(0, 15),
+              "SOL - 001.9°  "); // "°" takes two bytes
 
-    EXPECT_EQ(p.Etiquette5, "01 / 01 / 2000 à : 12 h 0 mn ");
-    EXPECT_EQ(p.Etiquette1, "1");
-    ASSERT_TRUE(p.Etiquette28.has_value());
-    EXPECT_EQ(p.Etiquette28->substr(p.Etiquette28->size() - 2), " s");
-    EXPECT_FALSE(p.Sablier);
+    EXPECT_EQ(p.panneau[TextePanneau::Date], "01 / 01 / 2000 à : 12 h 0 mn ");
+    EXPECT_EQ(p.panneau[TextePanneau::Zoom], "1");
+    ASSERT_TRUE(p.panneau.Ecrits()[TextePanneau::Duree]);
+    EXPECT_EQ(p.panneau[TextePanneau::Duree].substr(p.panneau[TextePanneau::Duree].size() - 2),
+              " s");
+    EXPECT_FALSE(p.effets.Sablier);
     EXPECT_FALSE(r.AnimationEnCours());
-    EXPECT_FALSE(p.Titre.has_value()); // a still refresh leaves the caption alone
-    EXPECT_EQ(p.Texte7, "");
+    EXPECT_FALSE(p.effets.Titre.has_value()); // a still refresh leaves the caption alone
+    EXPECT_EQ(p.panneau[TextePanneau::DateImage], "");
     EXPECT_EQ(s.Effacements(), 1);
 }
 
@@ -128,17 +145,18 @@ TEST(Rafraichissement, ListesDesLieux) {
         r.CleAstreChoisi = "LUN";
         SurfaceEnregistreuse s;
         Controles c = Situation2000();
-        c.Coche13 = k.principales;
-        c.Coche5 = k.plus;
-        c.Coche6 = k.tout;
-        const SortiePanneau p = r.Commencer(c, s);
-        ASSERT_TRUE(p.Liste1.has_value());
-        ASSERT_EQ(p.Liste1->size(), k.lignes) << k.principales << k.plus << k.tout;
-        EXPECT_EQ(p.Liste4, p.Liste1);
+        c[Interrupteur::Principales] = k.principales;
+        c[Interrupteur::Plus] = k.plus;
+        c[Interrupteur::Tout] = k.tout;
+        const Apres p = Commencer(r, c, s);
+        ASSERT_TRUE(p.panneau.Ecrits()[ListePanneau::Lieux]);
+        ASSERT_EQ(p.panneau[ListePanneau::Lieux].size(), k.lignes)
+            << k.principales << k.plus << k.tout;
+        EXPECT_EQ(p.panneau[ListePanneau::LieuxCumules], p.panneau[ListePanneau::Lieux]);
         // The centre first: latitude + 0.1, west longitude, the key of the last body clicked.
-        EXPECT_EQ(p.Liste1->front(), "43.1   0  LUN");
+        EXPECT_EQ(p.panneau[ListePanneau::Lieux].front(), "43.1   0  LUN");
         if (k.lignes > 1) {
-            EXPECT_EQ((*p.Liste1)[1], "43.02   -1.8  LUN"); // Dun
+            EXPECT_EQ(p.panneau[ListePanneau::Lieux][1], "43.02   -1.8  LUN"); // Dun
         }
     }
 }
@@ -148,7 +166,7 @@ TEST(Rafraichissement, LeFichierDeLieuxAjouteSesPoints) {
         Rafraichissement r(Donnees);
         SurfaceEnregistreuse s;
         Controles c = Situation2000();
-        c.Coche5 = plus;
+        c[Interrupteur::Plus] = plus;
         r.Commencer(c, s);
         return std::count_if(s.Cercles().begin(), s.Cercles().end(),
                              [](const CercleEnregistre& k) { return !k.Plein; });
@@ -160,21 +178,20 @@ TEST(Rafraichissement, AnimationImageParImage) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
-    r.EtatAnimation = 1;
-    r.PasAnimation = 0.1;
-    r.PasRotation = 1.5;
+    r.DemarrerAnimation(0.1, GenreAnimation::Rotation); // 1.5 degrees per frame
 
-    SortiePanneau p = r.Commencer(c, s);
+    Apres p = Commencer(r, c, s);
     EXPECT_TRUE(r.AnimationEnCours());
-    EXPECT_FALSE(p.Sablier); // the pointer stays steady through the frames
-    EXPECT_FALSE(p.Liste2.has_value() && !p.Liste2->empty()); // no list line while it runs
-    ASSERT_TRUE(p.Texte6.has_value());
-    EXPECT_EQ(p.Texte6->substr(0, 3), "SOL");
-    ASSERT_TRUE(p.Texte7.has_value());
-    EXPECT_EQ(*p.Texte7, "01/01/2000 à:12 h 00 mn 00");
-    ASSERT_TRUE(p.Titre.has_value());
-    EXPECT_EQ(*p.Titre, "Le globe Terrestre,       Centre de Projection :  43 ° , 2 ° Le : "
-                        "01 / 01 / 2000 à : 12 h 00 mn ");
+    EXPECT_FALSE(p.effets.Sablier); // the pointer stays steady through the frames
+    EXPECT_FALSE(p.panneau.Ecrits()[ListePanneau::Astres] &&
+                 !p.panneau[ListePanneau::Astres].empty()); // no list line while it runs
+    ASSERT_TRUE(p.panneau.Ecrits()[TextePanneau::LigneSoleil]);
+    EXPECT_EQ(p.panneau[TextePanneau::LigneSoleil].substr(0, 3), "SOL");
+    ASSERT_TRUE(p.panneau.Ecrits()[TextePanneau::DateImage]);
+    EXPECT_EQ(p.panneau[TextePanneau::DateImage], "01/01/2000 à:12 h 00 mn 00");
+    ASSERT_TRUE(p.effets.Titre.has_value());
+    EXPECT_EQ(*p.effets.Titre, "Le globe Terrestre,       Centre de Projection :  43 ° , 2 ° Le : "
+                               "01 / 01 / 2000 à : 12 h 00 mn ");
     EXPECT_DOUBLE_EQ(r.Lambda(), 1.5);
     EXPECT_EQ(s.Effacements(), 0); // an animation starting does not clear the picture first
 
@@ -182,11 +199,13 @@ TEST(Rafraichissement, AnimationImageParImage) {
     bool cadence = false;
     // The rate of the first 21 frames is shown as the 22nd is drawn.
     for (int image = 2; image <= 22; ++image) {
-        p = r.CadreSuivant(c, s);
-        EXPECT_FALSE(p.Sablier);
-        if (p.Etiquette28) {
+        p = Suivant(r, c, s);
+        EXPECT_FALSE(p.effets.Sablier);
+        if (p.panneau.Ecrits()[TextePanneau::Duree]) {
             EXPECT_EQ(image, 22);
-            EXPECT_EQ(p.Etiquette28->substr(p.Etiquette28->size() - 2), "/s");
+            EXPECT_EQ(
+                p.panneau[TextePanneau::Duree].substr(p.panneau[TextePanneau::Duree].size() - 2),
+                "/s");
             cadence = true;
         }
     }
@@ -196,18 +215,19 @@ TEST(Rafraichissement, AnimationImageParImage) {
     EXPECT_EQ(s.Effacements(), 21);
 
     // A stop during a frame: one more frame, which fills the lists and ends as a still one.
-    r.EtatAnimation = 2;
-    p = r.CadreSuivant(c, s);
+    r.CliquerAnimation();
+    p = Suivant(r, c, s);
     EXPECT_FALSE(r.AnimationEnCours());
     EXPECT_EQ(s.Effacements(), 22); // the last frame too starts on a clear picture
-    ASSERT_TRUE(p.Liste2.has_value());
-    EXPECT_EQ(p.Liste2->size(), 7u);
-    ASSERT_TRUE(p.Liste1.has_value());
-    EXPECT_FALSE(p.Liste1->empty());
-    EXPECT_FALSE(p.Sablier);
-    ASSERT_TRUE(p.Etiquette28.has_value());
-    EXPECT_EQ(p.Etiquette28->substr(p.Etiquette28->size() - 2), " s");
-    EXPECT_EQ(p.Etiquette5, "01 / 01 / 2000 à : 12 h 0 mn ");
+    ASSERT_TRUE(p.panneau.Ecrits()[ListePanneau::Astres]);
+    EXPECT_EQ(p.panneau[ListePanneau::Astres].size(), 7u);
+    ASSERT_TRUE(p.panneau.Ecrits()[ListePanneau::Lieux]);
+    EXPECT_FALSE(p.panneau[ListePanneau::Lieux].empty());
+    EXPECT_FALSE(p.effets.Sablier);
+    ASSERT_TRUE(p.panneau.Ecrits()[TextePanneau::Duree]);
+    EXPECT_EQ(p.panneau[TextePanneau::Duree].substr(p.panneau[TextePanneau::Duree].size() - 2),
+              " s");
+    EXPECT_EQ(p.panneau[TextePanneau::Date], "01 / 01 / 2000 à : 12 h 0 mn ");
 }
 
 TEST(Rafraichissement, LaRotationRameneLaLongitude) {
@@ -215,12 +235,10 @@ TEST(Rafraichissement, LaRotationRameneLaLongitude) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
     c.DefilementH1 = -170; // Lambda 170
-    r.EtatAnimation = 1;
-    r.PasAnimation = 1;
-    r.PasRotation = 15;
+    r.DemarrerAnimation(1, GenreAnimation::Rotation);
     r.Commencer(c, s);
     EXPECT_DOUBLE_EQ(r.Lambda(), -175);
-    r.PasRotation = -15;
+    r.DonnerPas(-1, GenreAnimation::Rotation);
     r.CadreSuivant(c, s);
     r.CadreSuivant(c, s);
     EXPECT_DOUBLE_EQ(r.Lambda(), 155);
@@ -232,9 +250,9 @@ TEST(Rafraichissement, SurvolApresUneAnimation) {
     } cas[] = {{-43, -42}, {89, 91}, {268, -89}, {-271, 89}};
     for (const Cas& k : cas) {
         Rafraichissement r(Donnees);
-        const SortiePanneau p = PremierCadreDuSurvol(r, k.barre);
-        ASSERT_TRUE(p.DefilementV3.has_value());
-        EXPECT_EQ(*p.DefilementV3, k.attendu) << k.barre;
+        const Apres p = PremierCadreDuSurvol(r, k.barre);
+        ASSERT_TRUE(p.effets.DefilementV3.has_value());
+        EXPECT_EQ(*p.effets.DefilementV3, k.attendu) << k.barre;
         // This refresh still draws with the latitude it read first.
         EXPECT_EQ(r.Phi(), -k.barre);
     }
@@ -255,21 +273,22 @@ TEST(Rafraichissement, LeSurvolEnjambeLesPoles) {
     };
     for (const Cas& k : cas) {
         Rafraichissement r(Donnees);
-        const SortiePanneau p = PremierCadreDuSurvol(r, k.barre);
-        ASSERT_TRUE(p.DefilementV3.has_value()) << k.barre;
-        EXPECT_EQ(*p.DefilementV3, k.attendu) << k.barre;
+        const Apres p = PremierCadreDuSurvol(r, k.barre);
+        ASSERT_TRUE(p.effets.DefilementV3.has_value()) << k.barre;
+        EXPECT_EQ(*p.effets.DefilementV3, k.attendu) << k.barre;
     }
 }
 
 TEST(Rafraichissement, UnEtatAuDelaDeDeuxEstRemisAZero) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
-    r.EtatAnimation = 3;
-    r.RotationEnCours = 1;
-    const SortiePanneau p = r.Commencer(Situation2000(), s);
-    EXPECT_EQ(r.EtatAnimation, 0);
-    EXPECT_EQ(r.RotationEnCours, 0);
-    EXPECT_TRUE(p.Liste2.has_value());
+    r.PreparerAnimation(GenreAnimation::Rotation);
+    for (int clic = 0; clic < 3; ++clic)
+        r.CliquerAnimation();
+    const Apres p = Commencer(r, Situation2000(), s);
+    EXPECT_EQ(r.EtatAnimation(), 0);
+    EXPECT_EQ(r.RotationEnCours(), 0);
+    EXPECT_TRUE(p.panneau.Ecrits()[ListePanneau::Astres]);
 }
 
 TEST(Rafraichissement, TracesDuRetrogradeJourApresJour) {
@@ -277,9 +296,8 @@ TEST(Rafraichissement, TracesDuRetrogradeJourApresJour) {
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
     c.DefilementV3 = 0;
-    c.Coche14 = true;
-    r.EtatAnimation = 1;
-    r.PasAnimation = 24;
+    c[Interrupteur::Retrogr] = true;
+    r.DemarrerAnimation(24, GenreAnimation::Temps);
     r.Commencer(c, s);
     for (int i = 0; i < 9; ++i)
         r.CadreSuivant(c, s);
@@ -304,12 +322,14 @@ TEST(Rafraichissement, UneDateIncompleteDessineAvecLesValeursPrecedentes) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
     Controles c = Situation2000();
-    const SortiePanneau avant = r.Commencer(c, s);
-    c.Texte1 = "abc";
-    const SortiePanneau apres = r.Commencer(c, s);
-    ASSERT_TRUE(apres.Liste2.has_value());
-    EXPECT_EQ((*apres.Liste2)[2], (*avant.Liste2)[2]); // Mercury unchanged
-    EXPECT_FALSE(apres.Etiquette19.has_value());       // the Moon line keeps its text
+    const Apres avant = Commencer(r, c, s);
+    c.Instant.Jour = "abc";
+    const Apres apres = Commencer(r, c, s);
+    ASSERT_TRUE(apres.panneau.Ecrits()[ListePanneau::Astres]);
+    EXPECT_EQ(apres.panneau[ListePanneau::Astres][2],
+              avant.panneau[ListePanneau::Astres][2]);             // Mercury unchanged
+    EXPECT_FALSE(apres.panneau.Ecrits()[TextePanneau::LigneLune]); // the Moon line keeps its text
+    EXPECT_EQ(apres.panneau[TextePanneau::LigneLune], avant.panneau[TextePanneau::LigneLune]);
 }
 
 TEST(Rafraichissement, LesAstresSontDessinesJusquAQuatreVingtOnzeDegres) {
@@ -328,7 +348,7 @@ TEST(Rafraichissement, LesAstresSontDessinesJusquAQuatreVingtOnzeDegres) {
         Controles c = Situation2000();
         c.DefilementV3 = -k.latitude;
         c.DefilementH1 = 1; // Lambda -1: one degree east
-        c.Coche4 = c.Coche8 = c.Coche10 = false;
+        c[Interrupteur::Continents] = c[Interrupteur::Lignes] = c[Interrupteur::Zodiaque] = false;
         r.Commencer(c, s);
         ASSERT_NEAR(r.Ephem().Soleil.DistZenSoleil, k.distance, 0.01) << k.latitude;
         const auto disques =

@@ -1,7 +1,7 @@
 // The refresh with "Précis" ticked: the pass it runs, and the frames of an animation.
 #include "astro/moteurprecis.h"
 #include "render/enregistreur.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +33,13 @@ TEST(RafraichissementPrecis, LesImagesAvancentSansSaut) {
     Rafraichissement r(Donnees);
     SurfaceEnregistreuse s;
     Controles c;
-    c.Texte1 = "31";
-    c.Texte2 = "12";
-    c.Texte3 = "1999";
-    c.Texte4 = "23";
-    c.Texte5 = "30";
-    c.Coche17 = true;
-    r.EtatAnimation = 1;
-    r.PasAnimation = 1.0 / 60;
+    c.Instant.Jour = "31";
+    c.Instant.Mois = "12";
+    c.Instant.Annee = "1999";
+    c.Instant.Heure = "23";
+    c.Instant.Minute = "30";
+    c[Interrupteur::Precis] = true;
+    r.DemarrerAnimation(1.0 / 60, GenreAnimation::Temps);
     r.Commencer(c, s);
     ASSERT_TRUE(r.Ephem().Precis);
     for (int image = 2; image <= 60; ++image) {
@@ -58,7 +57,7 @@ TEST(RafraichissementPrecis, LesImagesAvancentSansSaut) {
                     1e-6)
             << image;
     }
-    c.Coche17 = false;
+    c[Interrupteur::Precis] = false;
     r.CadreSuivant(c, s);
     EXPECT_FALSE(r.Ephem().Precis);
     EXPECT_NE(r.Ephem().Lune.AlphaLune, CalculPrecis(r.Ephem().JourJulien).Lune.Alpha);

@@ -5,7 +5,7 @@
 #include "render/projection.h"
 #include "render/surfaceqt.h"
 #include "tests/render/nuit_essai.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +23,15 @@ QImage NuitDuCadre(const std::string& jour, const std::string& mois, const std::
     Rafraichissement r(KALVEN_SOURCE_DIR "/data");
     SurfaceQt s(1080, 1080);
     Controles c;
-    c.Texte1 = jour;
-    c.Texte2 = mois;
-    c.Texte3 = "2024";
-    c.Texte4 = heure;
-    c.Texte5 = "0";
+    c.Instant.Jour = jour;
+    c.Instant.Mois = mois;
+    c.Instant.Annee = "2024";
+    c.Instant.Heure = heure;
+    c.Instant.Minute = "0";
     c.DefilementV3 = -Phi;
     c.DefilementH1 = -Lambda;
-    c.Coche4 = c.Coche8 = c.Coche10 = false;
-    c.Coche16 = true;
+    c[Interrupteur::Continents] = c[Interrupteur::Lignes] = c[Interrupteur::Zodiaque] = false;
+    c[Interrupteur::Nuit] = true;
     r.Commencer(c, s);
     return s.Image();
 }
@@ -105,16 +105,16 @@ TEST(NuitDuCadre, SousToutesLesCouchesEtSansRienChangerDAutre) {
         Rafraichissement r(KALVEN_SOURCE_DIR "/data");
         auto s = std::make_unique<SurfaceEnregistreuse>();
         Controles c;
-        c.Texte1 = "21";
-        c.Texte2 = "6";
-        c.Texte3 = "2024";
-        c.Texte4 = "19";
-        c.Texte5 = "30";
+        c.Instant.Jour = "21";
+        c.Instant.Mois = "6";
+        c.Instant.Annee = "2024";
+        c.Instant.Heure = "19";
+        c.Instant.Minute = "30";
         c.DefilementV3 = -48;
         c.DefilementH1 = 5;
-        c.Coche12 = parallaxe;
-        c.Coche13 = c.Coche9 = c.Coche4 = c.Coche8 = c.Coche10 = true;
-        c.Coche16 = nuit;
+        c[Interrupteur::Parallaxe] = parallaxe;
+        c[Interrupteur::Principales] = c[Interrupteur::CadranSolaire] = c[Interrupteur::Continents] = c[Interrupteur::Lignes] = c[Interrupteur::Zodiaque] = true;
+        c[Interrupteur::Nuit] = nuit;
         r.Commencer(c, *s);
         return s;
     };

@@ -2,7 +2,7 @@
 // flat bands, the detailed lines in place of the built-in coastlines; and when its pictures
 // cannot be read, one message and the globe as without it.
 #include "render/surfaceqt.h"
-#include "ui/rafraichissement.h"
+#include "vue/rafraichissement.h"
 
 #include <QImage>
 
@@ -17,17 +17,17 @@ namespace {
 
 Controles Soir(bool relief, bool nuit, bool continents) {
     Controles c;
-    c.Texte1 = "21";
-    c.Texte2 = "3";
-    c.Texte3 = "2024";
-    c.Texte4 = "14";
-    c.Texte5 = "0";
+    c.Instant.Jour = "21";
+    c.Instant.Mois = "3";
+    c.Instant.Annee = "2024";
+    c.Instant.Heure = "14";
+    c.Instant.Minute = "0";
     c.DefilementV3 = -48;
     c.DefilementH1 = 10; // the centre at 10 E
-    c.Coche8 = c.Coche10 = true;
-    c.Coche4 = continents;
-    c.Coche16 = nuit;
-    c.Coche18 = relief;
+    c[Interrupteur::Lignes] = c[Interrupteur::Zodiaque] = true;
+    c[Interrupteur::Continents] = continents;
+    c[Interrupteur::Nuit] = nuit;
+    c[Interrupteur::Relief] = relief;
     return c;
 }
 
@@ -46,7 +46,7 @@ QRgb PixelDe(const QImage& image, double latitude, double lonEst) {
 TEST(ReliefDuCadre, LaTerreSousLesLignesEtSaNuitALEst) {
     Rafraichissement r(KALVEN_SOURCE_DIR "/data");
     SurfaceQt s(PixelsDessin, PixelsDessin);
-    const SortiePanneau sortie = r.Commencer(Soir(true, true, true), s);
+    const EffetsFenetre sortie = r.Commencer(Soir(true, true, true), s);
     ASSERT_FALSE(sortie.AvisRelief) << *sortie.AvisRelief;
     const QImage& image = s.Image();
     // At 14 h UT on the equinox the Sun stands over 30 W: the Sahara is in the day, sandy;
@@ -72,7 +72,7 @@ TEST(ReliefDuCadre, SansSesImagesUnMessageEtLeGlobeCommeSansLui) {
         Rafraichissement a(KALVEN_SOURCE_DIR "/data"), b(KALVEN_SOURCE_DIR "/data");
         b.DefinirCheminsRelief({absent, absent, absent});
         a.Commencer(Soir(false, nuit, true), sans);
-        const SortiePanneau sortie = b.Commencer(Soir(true, nuit, true), avec);
+        const EffetsFenetre sortie = b.Commencer(Soir(true, nuit, true), avec);
         ASSERT_TRUE(sortie.AvisRelief);
         EXPECT_NE(sortie.AvisRelief->find(absent), std::string::npos);
         EXPECT_NE(sortie.AvisRelief->find("xplanet-images"), std::string::npos);
@@ -90,7 +90,7 @@ TEST(ReliefDuCadre, LesCotesDetailleesRemplacentLesCotesDOrigine) {
     b.DefinirCheminsRelief({absent, absent, ""});
     SurfaceQt sans(PixelsDessin, PixelsDessin), avec(PixelsDessin, PixelsDessin);
     a.Commencer(Soir(false, false, true), sans);
-    const SortiePanneau sortie = b.Commencer(Soir(true, false, true), avec);
+    const EffetsFenetre sortie = b.Commencer(Soir(true, false, true), avec);
     ASSERT_TRUE(sortie.AvisRelief);
     EXPECT_EQ(sortie.AvisRelief->find("côtes détaillées"), std::string::npos);
     EXPECT_FALSE(sans.Image() == avec.Image());

@@ -1,0 +1,77 @@
+// The Moon's shadow on the globe: the lit side dimmed by the fraction of the Sun hidden at each
+// pixel (within the night pass, which knows each pixel's band), then a ring around the umbra or
+// antumbra and the central line of the eclipse.
+#pragma once
+
+#include "astro/eclipses.h"
+#include "render/projection.h"
+#include "render/surface.h"
+
+#include <optional>
+#include <vector>
+
+namespace kalven {
+
+// Prepared once per pass: the view's frame turned into the shadow's fundamental plane, and the
+// box of pixels the penumbra can cover. Dims the pieces of rows the night pass fills: each lit
+// pixel whose centre lies in the penumbra takes its band colour times (1 − f), rounded.
+class AttenuationOmbre {
+  public:
+    AttenuationOmbre(const Projection& projection, const Surface& surface, const OmbreLune& ombre);
+
+    // Whether the penumbra lies on some pixel of the view at all.
+    bool Active() const { return active_; }
+
+    // Fills pixels debut to fin - 1 of row j, where the view's Y is y and the row's half chord
+    // squared r2, pixel i centred at X = a i + b, with `couleur` dimmed where the shadow falls.
+    void Remplir(Surface& surface, int j, int debut, int fin, Couleur couleur, double y, double r2,
+                 double a, double b);
+
+  private:
+    static constexpr int Maille = 8;
+    double Fraction(double x, double y, double z) const;
+    const float* LigneNoeuds(int rang);
+
+    OmbreLune ombre_;
+    double a_ = 0, b_ = 0, c_ = 0, d_ = 0;
+    int nNoeuds_ = 0, nRangs_ = 0;
+    std::vector<float> noeuds_;
+    std::vector<bool> faits_;
+    double versPlan_[3][3]{}; // view frame to the plane (before the ellipsoid's N)
+    double versZ_[3]{};       // view frame to the Earth-fixed z
+    int i0_ = 0, i1_ = -1, j0_ = 0, j1_ = -1;
+    bool active_ = false;
+};
+
+// The shadow at the instant of a frame, from the precise engine, with the eclipse it belongs to
+// (kept from frame to frame while the same eclipse goes on) and its central line.
+struct OmbreCourante {
+    OmbreLune Ombre;
+    EclipseSolaire Eclipse;
+    const std::vector<PointTerre>* LigneCentrale = nullptr; // while the instant is central
+};
+
+class SuiviEclipse {
+  public:
+    // Empty when no penumbra is on the Earth at the instant (Julian day UT).
+    std::optional<OmbreCourante> A(double jourJulienUT);
+
+  private:
+    std::optional<EclipseSolaire> eclipse_;
+    std::optional<SuiteOmbres> suite_;
+    std::vector<PointTerre> ligne_;
+};
+
+// The ring around the umbra or antumbra where the axis meets the near side, then the central
+// line, clipped out of the ring.
+void PasseOmbre(const Projection& projection, Surface& surface, const OmbreCourante& ombre);
+
+// The angle between the Sun and the Moon (right ascensions in hours, declinations in
+// degrees), degrees: eclipses need it within a few degrees of 0 or 180.
+double Elongation(double alphaSoleil, double deltaSoleil, double alphaLune, double deltaLune);
+
+// The colour of the Moon's marker in the Earth's shadow: copper while part of it is in the
+// umbra, darker while all of it is; empty in the penumbra or outside.
+std::optional<Couleur> CouleurLuneEclipsee(const OmbreTerre& ombre);
+
+} // namespace kalven
