@@ -103,6 +103,44 @@ bool Fini(double x) {
     return std::isfinite(x);
 }
 
+// Reads back what the Moon's shadow does to a white row: the share of the light left at each
+// pixel, which the day picture is then multiplied by.
+class LumiereRestante final : public Surface {
+  public:
+    std::vector<std::uint32_t> parts; // in 256ths, from column `debut`
+    int debut = 0;
+    int colonnes = 0, lignes = 0;
+    double largeur = 0, hauteur = 0;
+
+    double LargeurEchelle() const override { return largeur; }
+    double HauteurEchelle() const override { return hauteur; }
+    void DefinirEchelle(double, double) override {}
+    void Effacer() override {}
+    void EpaisseurTrait(int) override {}
+    void Segment(double, double, double, double, Couleur) override {}
+    void Cercle(double, double, double, Couleur, Couleur, bool) override {}
+    void Point(double, double, Couleur) override {}
+    int ColonnesPixels() const override { return colonnes; }
+    int LignesPixels() const override { return lignes; }
+    void Plage(int, int x1, int x2, Couleur couleur) override {
+        for (int x = x1; x < x2; ++x) ecrire(x, couleur);
+    }
+    void Pixels(int, int x, const Couleur* couleurs, int n) override {
+        for (int i = 0; i < n; ++i) ecrire(x + i, couleurs[i]);
+    }
+    void Police(std::string_view, double, bool) override {}
+    void Gras(bool) override {}
+    void Texte(double, double, std::string_view, Couleur) override {}
+
+  private:
+    void ecrire(int x, Couleur c) {
+        const long long k = static_cast<long long>(x) - debut;
+        if (k < 0 || k >= static_cast<long long>(parts.size())) return;
+        parts[static_cast<std::size_t>(k)] =
+            static_cast<std::uint32_t>(std::clamp(c.g, 0, 255) * 256 / 255);
+    }
+};
+
 } // namespace
 
 void DemanderGrandesPages(void* p, std::size_t octets) {
@@ -179,7 +217,7 @@ double PartJour(double hauteurSoleil) {
 // near it; else (near the poles and the limb) the span is cut in two, down to single pixels.
 void PasseRelief(const Projection& projection, Surface& surface, const TextureTerre& jour,
                  const TextureTerre* nuit, const EntreeNuit* soleil, MemoireRelief* memoire,
-                 bool enMouvement) {
+                 bool enMouvement, const OmbreLune* ombre) {
     const int colonnes = surface.ColonnesPixels(), lignes = surface.LignesPixels();
     const double largeur = surface.LargeurEchelle(), hauteur = surface.HauteurEchelle();
     const double grs = projection.Grs();
@@ -206,15 +244,23 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                                      avecNuit ? soleil->AngleGreenwichSoleil : 0.0,
                                      enMouvement ? 1.0 : 0.0};
     const TextureTerre* nuitLue = avecNuit ? nuit : nullptr;
-    if (memoire && memoire->valide_ && memoire->cle_ == cle && memoire->jour_ == &jour &&
-        memoire->nuit_ == nuitLue) {
+    const bool ombrePossible = avecNuit && ombre && ombre->Valide;
+    if (memoire && !ombrePossible && memoire->valide_ && memoire->cle_ == cle &&
+        memoire->jour_ == &jour && memoire->nuit_ == nuitLue) {
         for (const MemoireRelief::Plage& p : memoire->plages_)
             surface.PixelsRgb(p.ligne, p.x1,
                            std::span<const std::uint32_t>(memoire->pixels_.data() + p.debut, p.n));
         return;
     }
-    const bool garder = memoire && static_cast<std::size_t>(colonnes) * static_cast<std::size_t>(lignes) <=
-                                       MemoireRelief::PixelsMemoireMax;
+    // The Moon's shadow on the day side, when it falls on the view.
+    std::optional<AttenuationOmbre> attenuation;
+    if (avecNuit && ombre && ombre->Valide) {
+        attenuation.emplace(projection, surface, *ombre);
+        if (!attenuation->Active()) attenuation.reset();
+    }
+    const bool garder = memoire && !attenuation &&
+                        static_cast<std::size_t>(colonnes) * static_cast<std::size_t>(lignes) <=
+                            MemoireRelief::PixelsMemoireMax;
     if (memoire) {
         memoire->valide_ = false;
         memoire->plages_.clear();
@@ -295,6 +341,11 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
     std::vector<std::int32_t> us(static_cast<std::size_t>(colonnes)),
         vs(static_cast<std::size_t>(colonnes));
 
+    LumiereRestante restante;
+    restante.colonnes = colonnes;
+    restante.lignes = lignes;
+    restante.largeur = largeur;
+    restante.hauteur = hauteur;
     // The disc in bands of columns, each row by row: the texels of a band come back from one
     // row to the next while they are still in the caches.
     constexpr int LargeurBande = 96;
@@ -376,6 +427,19 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
             }
         }
 
+        // The light the Moon's shadow leaves along the row.
+        const std::uint32_t* lumiere = nullptr;
+        if (attenuation) {
+            restante.debut = i0;
+            restante.parts.assign(static_cast<std::size_t>(i1 - i0 + 1), 256);
+            attenuation->Remplir(restante, j, i0, i1 + 1, Couleur{255, 255, 255}, y, r2, a, b);
+            lumiere = restante.parts.data();
+        }
+        auto jourEn = [&](std::size_t k) {
+            const std::uint32_t c = Texel(imageJour, us[k], vs[k]);
+            return lumiere ? Melange(0, c, lumiere[k - static_cast<std::size_t>(i0)]) : c;
+        };
+
         // The colours. The texels a few pixels ahead are asked of the memory early: the
         // picture is larger than the caches, and the reads of a row fall on many of its rows.
         constexpr int Avance = 12;
@@ -394,20 +458,20 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 if (imageNuit) prevenir(*imageNuit, i + Avance);
             }
             if (!imageNuit) {
-                rangee[k] = Texel(imageJour, us[k], vs[k]);
+                rangee[k] = jourEn(k);
                 continue;
             }
             const double x = a * i + b;
             const double sinH = s.X * x + s.Y * y + s.Z * z(i);
             if (sinH >= sinJour) {
-                rangee[k] = Texel(imageJour, us[k], vs[k]);
+                rangee[k] = jourEn(k);
             } else if (!(sinH > sinNuit)) {
                 rangee[k] = Texel(*imageNuit, us[k], vs[k]);
             } else {
                 const int pas = std::min(static_cast<int>((sinH - sinNuit) * versPas), PasCrepuscule);
                 const std::uint32_t f = partCrepuscule[static_cast<std::size_t>(pas)];
                 rangee[k] = Melange(Texel(*imageNuit, us[k], vs[k]),
-                                    Texel(imageJour, us[k], vs[k]), f);
+                                    jourEn(k), f);
             }
         }
         const std::span<const std::uint32_t> plage(rangee.data() + i0,

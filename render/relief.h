@@ -5,6 +5,7 @@
 #pragma once
 
 #include "render/nuit.h"
+#include "render/ombre.h"
 #include "render/projection.h"
 #include "render/surface.h"
 
@@ -97,7 +98,7 @@ class MemoireRelief {
 
   private:
     friend void PasseRelief(const Projection&, Surface&, const TextureTerre&, const TextureTerre*,
-                            const EntreeNuit*, MemoireRelief*, bool);
+                            const EntreeNuit*, MemoireRelief*, bool, const OmbreLune*);
     struct Plage {
         int ligne, x1;
         std::size_t debut, n;
@@ -116,9 +117,11 @@ class MemoireRelief {
 // number or the picture is empty.
 // With `memoire`, the picture is kept there, or written from it when it was painted from the
 // same inputs. `enMouvement` (the frames of an animation) reads the level of half the texels
-// per side, four times less memory, a softness that the motion hides.
+// per side, four times less memory, a softness that the motion hides. With the night and the
+// Moon's shadow `ombre`, the day picture is dimmed as the night pass dims the day's colour.
 void PasseRelief(const Projection& projection, Surface& surface, const TextureTerre& jour,
                  const TextureTerre* nuit = nullptr, const EntreeNuit* soleil = nullptr,
-                 MemoireRelief* memoire = nullptr, bool enMouvement = false);
+                 MemoireRelief* memoire = nullptr, bool enMouvement = false,
+                 const OmbreLune* ombre = nullptr);
 
 } // namespace kalven

@@ -104,7 +104,8 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, const
                             AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)};
     if (relief && relief->Jour())
         PasseRelief(projection, surface, *relief->Jour(), nuit ? relief->Nuit() : nullptr,
-                    nuit ? &soleil : nullptr, &etat.memoireRelief, anime);
+                    nuit ? &soleil : nullptr, &etat.memoireRelief, anime,
+                    ombre ? &ombre->Ombre : nullptr);
     else if (nuit)
         PasseNuit(projection, surface, soleil, ombre ? &ombre->Ombre : nullptr);
     if (ombre) PasseOmbre(projection, surface, *ombre);

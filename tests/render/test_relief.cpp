@@ -4,6 +4,9 @@
 // the lights of a city at its midnight, the detailed coastlines on the picture's shores, and the
 // detailed lines cut at the horizon.
 #include "astro/angles.h"
+#include "astro/calendrier.h"
+#include "astro/eclipses.h"
+#include "astro/moteurprecis.h"
 #include "render/enregistreur.h"
 #include "render/passetraits.h"
 #include "render/projection.h"
@@ -265,6 +268,47 @@ TEST(PasseRelief, LaNuitMontreLesLumieresEtLeCrepusculeMeleLesDeux) {
     EXPECT_NEAR(crepuscule.b, part * midi.b + (1 - part) * minuit.b, 20);
     EXPECT_EQ(PartJour(0), 1);
     EXPECT_EQ(PartJour(-18.5), 0);
+}
+
+TEST(PasseRelief, LOmbreDeLaLuneAssombritLImageDuJourCommeLaCouleurDuJour) {
+    // The total eclipse of 2 August 2027, at its greatest, seen from above its point of
+    // greatest eclipse in Egypt.
+    const double t0 = DateVersJourJulien(2, 8, 2027, 0);
+    const EclipseSolaire e = EclipsesSolaires(t0, t0 + 1).at(0);
+    const ResultatPrecis r = CalculPrecis(e.Maximum);
+    double gha = std::fmod((r.TempsSideral - r.Soleil.Alpha) * 15, 360);
+    if (gha < 0) gha += 360;
+    const EntreeNuit soleil{r.Soleil.Delta, gha};
+    const OmbreLune o = OmbreALInstant(e.Maximum);
+    ASSERT_TRUE(o.Valide);
+    constexpr int n = 300;
+    const Projection p(e.Lieu.Latitude, e.Lieu.LonOuest, 4, EchelleDessin / 2 - 2,
+                       EchelleDessin / 2);
+    SurfaceQt sans(n, n), avec(n, n);
+    PasseRelief(p, sans, TextureJour(), &TextureNuit(), &soleil);
+    PasseRelief(p, avec, TextureJour(), &TextureNuit(), &soleil, nullptr, false, &o);
+    const double unite = EchelleDessin / n;
+    int verifies = 0, assombris = 0;
+    for (int j = 0; j < n; j += 7)
+        for (int i = 0; i < n; i += 7) {
+            const std::optional<PositionGeographique> g =
+                p.Inverser(p.DepuisSurface({(i + 0.5) * unite, (j + 0.5) * unite}));
+            if (!g) continue;
+            // In full day, the day picture times the light left.
+            if (HauteurSoleil(g->Latitude, g->LonOuest, soleil) < 1) continue;
+            const double k = 1 - FractionCachee(o, g->Latitude, g->LonOuest);
+            const Rgb a = PixelDe(sans.Image(), i, j), b = PixelDe(avec.Image(), i, j);
+            EXPECT_NEAR(b.r, a.r * k, 3) << i << "," << j;
+            EXPECT_NEAR(b.g, a.g * k, 3) << i << "," << j;
+            EXPECT_NEAR(b.b, a.b * k, 3) << i << "," << j;
+            ++verifies;
+            assombris += k < 0.9;
+        }
+    EXPECT_GT(verifies, 200);
+    EXPECT_GT(assombris, 20);
+    // Under the umbra, at the centre, the day is gone.
+    const Rgb centre = PixelDe(avec.Image(), n / 2 - 1, n / 2);
+    EXPECT_LT(centre.r + centre.g + centre.b, 30);
 }
 
 TEST(PasseRelief, LesCotesDetailleesSuiventLesRivagesDeLImage) {
