@@ -9,3 +9,4 @@ int commandeEphem(QStringList args);
 int commandeRender(QStringList args);
 int commandeLieu(QStringList args);
 int commandeEclipses(QStringList args);
+int commandeAlmanach(QStringList args);

@@ -16,9 +16,8 @@
 
 namespace {
 
-constexpr const char* Usage = "usage : kalven-cli ephem|render|lieu|eclipses [options] "
-                              "(--help après la "
-                              "sous-commande pour ses options)";
+constexpr const char* Usage = "usage : kalven-cli ephem|render|lieu|eclipses|almanach [options] "
+                              "(--help après la sous-commande pour ses options)";
 
 // Qt's own notices (a missing runtime directory on a server, say) are no business of the user of
 // a command line: the sub-commands report their errors themselves, one line each.
@@ -63,6 +62,8 @@ int main(int argc, char** argv) {
     if (sousCommande == "lieu") return kalven::TerminerCommande("lieu", commandeLieu(suite));
     if (sousCommande == "eclipses")
         return kalven::TerminerCommande("eclipses", commandeEclipses(suite));
+    if (sousCommande == "almanach")
+        return kalven::TerminerCommande("almanach", commandeAlmanach(suite));
     std::fprintf(stderr, "kalven-cli : sous-commande inconnue : %s ; %s\n",
                  sousCommande.toUtf8().constData(), Usage);
     return 2;

@@ -130,6 +130,7 @@ void Ciel990::connecterCommandes() {
     connect(Commande3, &QPushButton::clicked, this, &Ciel990::Animation);
     connect(Commande12, &QPushButton::clicked, this, &Ciel990::Rotation);
     connect(Commande21, &QPushButton::clicked, this, &Ciel990::Auto);
+    connect(Commande22, &QPushButton::clicked, this, &Ciel990::OuvrirAlmanach);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -294,6 +295,7 @@ void Ciel990::CentrerSurVille(const Ville& ville) {
     const HeureLegale heure =
         HeureLegaleZone(ville.Zone.empty() ? ZoneNautique(ville.Longitude) : ville.Zone, secondes);
     // Shown at once, and again after the refresh, whose prologue empties the box.
+    villeAlmanach_ = ville;
     texteApresCadre_ =
         QString::fromStdString(ville.Nom + " (" + ville.Pays + ") " +
                                TexteHeureLegale(heure, secondes) + " " + heure.Abreviation);

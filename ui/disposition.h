@@ -153,6 +153,7 @@ inline constexpr ElementDessin Disposition[] = {
     {"Commande4", Genre::Bouton, dessin::F, "Copier", {8280, 6480, 732, 264}, Noir, dessin::Aucun},
     {"Etiquette28", Genre::Etiquette, dessin::F, "/s", {9720, 6495, 195, 195}, BleuAdresse, Noir, dessin::Defaut, TailleAuto},
     {"Commande21", Genre::Bouton, dessin::F, "Auto", {10440, 6600, 735, 240}, Noir, Couleur{200, 0, 0}},
+    {"Commande22", Genre::Bouton, dessin::F, "Almanach", {11280, 6600, 780, 240}, Noir, dessin::Aucun, PoliceDessin{7.5}},
     {"Liste5", Genre::Liste, dessin::F, "", {8160, 6960, 3255, 615}, {196, 196, 196}, Noir},
     {"Etiquette2", Genre::Etiquette, dessin::F, "", {8160, 7680, 3015, 255}, Jaune, Noir, dessin::Defaut, Cadre | Centree},
     {"Etiquette22", Genre::Etiquette, dessin::F, "", {8160, 8040, 3015, 255}, Jaune, Noir, dessin::Defaut, Cadre | Centree},

@@ -361,6 +361,7 @@ void Ciel990::creerControles() {
     lier(Commande4, Rang("Commande4"));
     lier(Etiquette28, Rang("Etiquette28"));
     lier(Commande21, Rang("Commande21"));
+    lier(Commande22, Rang("Commande22"));
     lier(Liste5, Rang("Liste5"));
     lier(Etiquette2, Rang("Etiquette2"));
     lier(Etiquette22, Rang("Etiquette22"));
@@ -385,7 +386,7 @@ void Ciel990::creerControles() {
                              Texte7,    Texte6,       Texte8};
     const QList<QWidget*> suite = {Commande19, Commande7,  Commande3, Commande10, Commande11,
                                    Commande15, Commande12, Commande5, Commande6,  Commande13,
-                                   Liste2,     Commande17, Commande4, Commande21, Liste5,
+                                   Liste2,     Commande17, Commande4, Commande21, Commande22, Liste5,
                                    Liste1,     Liste4};
     ordre.append(QList<QWidget*>(coches_.begin(), coches_.end())); // the switches, in table order
     ordre.append(suite);
@@ -671,6 +672,7 @@ void Ciel990::dessinerCadre(GenreCadre genre) {
     } else {
         montrer(rafraichissement_.CadreSuivant(Instantane(), surface_));
     }
+    actualiserAlmanach();
 }
 
 } // namespace kalven

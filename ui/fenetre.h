@@ -9,6 +9,7 @@
 #include "ui/chainecadres.h"
 #include "ui/composants.h"
 #include "ui/disposition.h"
+#include "ui/fenetrealmanach.h"
 #include "vue/rafraichissement.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -184,6 +186,14 @@ class Ciel990 : public QWidget {
     void Animation(); // Commande3
     void Rotation();  // Commande12
     void Auto();      // Commande21: the automatic tour, full screen
+    // Commande22: opens the almanac window, or brings it back to the front.
+    void OuvrirAlmanach();
+    // The almanac window, made at its first opening (none before).
+    FenetreAlmanach* FenetreDeLAlmanach() const { return almanach_; }
+    // What the almanac shows: the centre of the view, the day of the instant, the engine.
+    DemandeAlmanach DemandeDuMoment() const;
+    // The five date boxes at an instant (Julian day UT, to the minute), then a refresh.
+    void AllerA(double jourJulien);
     // Width of a date box: 4 for the year, 2 for the others.
     int LargeurChamp(const BoiteTexte* champ) const { return champ == Texte3 ? 4 : 2; }
 
@@ -220,6 +230,7 @@ class Ciel990 : public QWidget {
     Bouton *Commande17, *Commande4;
     Etiquette* Etiquette28;
     Bouton* Commande21;
+    Bouton* Commande22; // "Almanach"
     QListWidget* Liste5;
     Etiquette *Etiquette2, *Etiquette22, *Etiquette21;
     // Hidden controls that hold state.
@@ -283,6 +294,10 @@ class Ciel990 : public QWidget {
     ChaineCadres chaine_;
     bool demarree_ = false;           // start-up is over
     bool focusDansProgramme_ = false; // a window of the program had the focus last
+    FenetreAlmanach* almanach_ = nullptr;
+    std::optional<Ville> villeAlmanach_;     // the city last found by name
+    mutable LieuDeLAlmanach lieuAlmanach_;  // the name and zone of the centre, last asked
+    void actualiserAlmanach();
 };
 
 } // namespace kalven
