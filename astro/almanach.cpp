@@ -370,14 +370,29 @@ JourAlmanach JourLocal(int annee, int mois, int jour,
         const double d = decalage ? decalage(jj) : 0;
         return std::isfinite(d) ? d : 0;
     };
-    // Local midnight: the offset at UT midnight, then at the instant it gives.
-    auto minuit = [&heures](double jj0) {
-        const double t = jj0 - heures(jj0) / 24;
-        return jj0 - heures(t) / 24;
+    // The first instant of the local day whose midnight, counted as if it were UT, is jj0: t
+    // with t + offset(t) = jj0, the earliest one when the clocks go back over it, the change
+    // itself when they jump over it (the offset just before t is the one that gives t).
+    auto debut = [&heures](double jj0) {
+        constexpr double Seconde = 1.0 / 86400;
+        double meilleur = 0;
+        bool trouve = false;
+        for (double ecart : {-16.0 / 24, 0.0, 16.0 / 24}) {
+            const double o = heures(jj0 + ecart);
+            const double t = jj0 - o / 24;
+            const bool juste = heures(t) == o;
+            const bool saut = !juste && heures(t - Seconde) == o;
+            if ((juste || saut) && (!trouve || t < meilleur)) {
+                meilleur = t;
+                trouve = true;
+            }
+        }
+        // Rules that allow no solution: the UT midnight shifted by the offset there.
+        return trouve ? meilleur : jj0 - heures(jj0) / 24;
     };
     const double jj0 = JourUT(annee, mois, jour).DebutJJ;
-    const double debut = minuit(jj0), fin = minuit(jj0 + 1);
-    return {debut, (fin - debut) * 24};
+    const double d = debut(jj0), fin = debut(jj0 + 1);
+    return {d, (fin - d) * 24};
 }
 
 double HauteurStandard(CorpsAlmanach corps, double jj, Moteur moteur) {

@@ -32,7 +32,8 @@ JourAlmanach JourDe(const DemandeAlmanach& d) {
 
 bool MemeAlmanach(const DemandeAlmanach& a, const DemandeAlmanach& b) {
     const JourAlmanach ja = JourDe(a), jb = JourDe(b);
-    return a.Latitude == b.Latitude && a.Longitude == b.Longitude && a.MoteurDemande == b.MoteurDemande &&
+    return a.Latitude == b.Latitude && a.Longitude == b.Longitude &&
+           a.MoteurDemande == b.MoteurDemande &&
            a.NomLieu == b.NomLieu && a.Zone == b.Zone && a.DecalageHeures == b.DecalageHeures &&
            ja.DebutJJ == jb.DebutJJ && ja.DureeHeures == jb.DureeHeures;
 }
