@@ -2,6 +2,7 @@
 // y down) in which every pass draws. One implementation paints a QImage, another records calls.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,15 @@ class Surface {
     virtual void EpaisseurTrait(int pixels) = 0;
 
     virtual void Segment(double x1, double y1, double x2, double y2, Couleur couleur) = 0;
+    // Segments of one colour, drawn as the same calls of Segment one after the other would draw
+    // them (a surface may draw them together when that leaves every pixel as it was).
+    struct Trait {
+        double X1, Y1, X2, Y2;
+    };
+    virtual void Segments(const Trait* traits, std::size_t nombre, Couleur couleur) {
+        for (std::size_t i = 0; i < nombre; ++i)
+            Segment(traits[i].X1, traits[i].Y1, traits[i].X2, traits[i].Y2, couleur);
+    }
     // A circle of radius `rayon` user units; filled with `remplissage` when `plein`, else a ring.
     virtual void Cercle(double x, double y, double rayon, Couleur contour, Couleur remplissage,
                         bool plein) = 0;

@@ -4,6 +4,7 @@
 #include "astro/ligneephem.h"
 #include "astro/parallaxe.h"
 #include "astro/transformations.h"
+#include "render/cachecouches.h"
 #include "render/cadran.h"
 #include "render/graticule.h"
 #include "render/marqueur.h"
@@ -27,6 +28,7 @@ struct EtatCadre {
     MemoireLieux memoireLieux; // the location file's memory, for one refresh
     LecteurContour contour;    // the outline file, read again only when it changes
     SuiviEclipse eclipse;      // the solar eclipse under way and its central line
+    CacheCouches couches;      // the graticule and the coastlines of the last view
 };
 
 RenduCadre::RenduCadre(std::string repertoire)
@@ -97,7 +99,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, const
         return p;
     };
 
-    if (c[Interrupteur::Lignes]) PasseGraticule(projection, surface);
+    if (c[Interrupteur::Lignes]) etat.couches.Graticule.Dessiner(projection, surface);
 
     // A sky body at the point of the Earth that has it at the zenith, placed by its hour angle
     // from the centre of the view.
@@ -209,7 +211,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, const
         points.reserve(contour.Points.size());
         for (const auto& [latitude, lonOuest] : contour.Points)
             points.push_back({latitude, lonOuest});
-        PasseCotes(projection, surface, points, contour.Complet);
+        etat.couches.Cotes.Dessiner(projection, surface, points, contour.Complet);
     }
 
     return sortie;
