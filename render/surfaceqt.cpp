@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <array>
@@ -271,6 +272,8 @@ void SurfaceQt::Pixels(int ligne, int x, const Couleur* couleurs, int n) {
     const Couleur* source = couleurs + (debut - x);
     for (int i = debut; i < fin; ++i, ++source)
         rangee[i] = 0xff000000u | canal(source->r) << 16 | canal(source->g) << 8 | canal(source->b);
+    // Colours of every shade: the picture no longer holds only flat colours.
+    unies_ = false;
 }
 
 void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
@@ -299,6 +302,51 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
         else
             unies_ = false;
     }
+}
+
+void SurfaceQt::PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> couleurs) {
+    if (ligne < 0 || ligne >= image_.height()) return;
+    const long long debut = std::max<long long>(x1, 0);
+    const long long fin =
+        std::min<long long>(static_cast<long long>(x1) + static_cast<long long>(couleurs.size()),
+                            image_.width());
+    if (debut >= fin) return;
+    terminer();
+    QRgb* rangee = reinterpret_cast<QRgb*>(image_.scanLine(ligne));
+    const std::uint32_t* source = couleurs.data() + (debut - x1);
+    for (long long x = debut; x < fin; ++x)
+        rangee[x] = 0xFF000000u | (*source++ & 0xFFFFFFu);
+    unies_ = false;
+}
+
+void SurfaceQt::Polyligne(std::span<const Sommet> points, Couleur couleur) {
+    if (points.size() < 2) return;
+    // The whole line in one call when it lies near the picture; otherwise segment by segment,
+    // each cut to the picture.
+    QPolygonF ligne;
+    ligne.reserve(static_cast<qsizetype>(points.size()));
+    const double xmin = -MargePixels, ymin = -MargePixels;
+    const double xmax = image_.width() + MargePixels, ymax = image_.height() + MargePixels;
+    bool dedans = true;
+    for (const Sommet& s : points) {
+        const QPointF p = versPixels(s.X, s.Y);
+        if (!Fini(p) || p.x() < xmin || p.x() > xmax || p.y() < ymin || p.y() > ymax) {
+            dedans = false;
+            break;
+        }
+        ligne.append(p);
+    }
+    if (!dedans) {
+        Surface::Polyligne(points, couleur);
+        return;
+    }
+    QPen stylo(VersQColor(couleur), epaisseur_);
+    stylo.setCosmetic(true);
+    stylo.setCapStyle(Qt::FlatCap);
+    stylo.setJoinStyle(Qt::BevelJoin);
+    QPainter& p = peintre();
+    p.setPen(stylo);
+    p.drawPolyline(ligne);
 }
 
 void SurfaceQt::appliquerPolice() {

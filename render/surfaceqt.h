@@ -74,6 +74,8 @@ class SurfaceQt : public Surface {
     int LignesPixels() const override { return image_.height(); }
     void Plage(int ligne, int x1, int x2, Couleur couleur) override;
     void Pixels(int ligne, int x, const Couleur* couleurs, int n) override;
+    void PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> couleurs) override;
+    void Polyligne(std::span<const Sommet> points, Couleur couleur) override;
     void Police(std::string_view nom, double points, bool gras) override;
     void Gras(bool gras) override;
     void Texte(double x, double y, std::string_view texte, Couleur couleur) override;

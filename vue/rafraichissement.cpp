@@ -73,6 +73,10 @@ void Rafraichissement::ViderTraces() {
     etat_->rendu.ViderTraces();
 }
 
+void Rafraichissement::DefinirCheminsRelief(CheminsRelief chemins) {
+    etat_->rendu.DefinirCheminsRelief(std::move(chemins));
+}
+
 namespace {
 
 // Degrees the globe turns after each frame.
@@ -261,6 +265,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& 
         p.Ecrire(ListePanneau::LieuxCumules, std::move(cumules));
     }
     p.Ecrire(ListePanneau::Lieux, std::move(sc.LignesLieux));
+    if (!sc.AvisRelief.empty()) s.AvisRelief = std::move(sc.AvisRelief);
 
     // The Sun's and the Moon's boxes: their colour tells day from night during an animation.
     p.Colorer(anime && e.eph.Soleil.DistZenSoleil > 90 ? CouleurNuit : CouleurJour,

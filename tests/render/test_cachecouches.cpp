@@ -290,6 +290,15 @@ TEST(SurfaceQtSegments, CouleursUniesTantQueRienDAutreNEstDessine) {
     s.Effacer();
     s.PixelsAEcrire();
     EXPECT_EQ(s.CouleursUnies(), nullptr);
+    // Rows of pixels of any shade (the Moon's shadow, the pictures of the Earth).
+    s.Effacer();
+    const Couleur ombre[3] = {{20, 30, 60}, {21, 31, 61}, {22, 32, 62}};
+    s.Pixels(5, 10, ombre, 3);
+    EXPECT_EQ(s.CouleursUnies(), nullptr);
+    s.Effacer();
+    const std::uint32_t terre[2] = {0x336699u, 0x3366aau};
+    s.PixelsRgb(5, 10, terre);
+    EXPECT_EQ(s.CouleursUnies(), nullptr);
 }
 
 } // namespace

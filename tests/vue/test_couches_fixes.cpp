@@ -35,6 +35,11 @@ class SurfaceAppelParAppel : public Surface {
     int ColonnesPixels() const override { return s_.ColonnesPixels(); }
     int LignesPixels() const override { return s_.LignesPixels(); }
     void Plage(int l, int x1, int x2, Couleur c) override { s_.Plage(l, x1, x2, c); }
+    void Pixels(int l, int x, const Couleur* c, int n) override { s_.Pixels(l, x, c, n); }
+    void PixelsRgb(int l, int x1, std::span<const std::uint32_t> c) override {
+        s_.PixelsRgb(l, x1, c);
+    }
+    void Polyligne(std::span<const Sommet> p, Couleur c) override { s_.Polyligne(p, c); }
     void Police(std::string_view n, double p, bool g) override { s_.Police(n, p, g); }
     void Gras(bool g) override { s_.Gras(g); }
     void Texte(double x, double y, std::string_view t, Couleur c) override { s_.Texte(x, y, t, c); }
@@ -57,16 +62,25 @@ TEST(CouchesFixes, CadresDAnimationAuPixelPresDesPassesAppelParAppel) {
         double zoom, latitude, longitude;
         int pixels;
         bool nuit, precis, principales;
+        BoitesInstant instant = {"21", "3", "2026", "6", "0"};
+        bool relief = false;
     } cas[] = {
         {10, -43, 0, 537, false, false, false}, {10, -43, 0, 987, true, true, false},
         {25, -90, 60, 400, true, false, true},  {4, 30, -150, 537, false, false, true},
         {13, 0, 12, 600, true, false, false},
+        // The Moon's penumbra over Anatolia on 2 August 2027, the umbra and its ring out of the
+        // view, shades the day in every tone, and the pictures of the Earth do: the graticule
+        // is then never taken from kept pixels.
+        {80, -40, 33, 537, true, false, false, {"2", "8", "2027", "9", "30"}},
+        {10, -43, 0, 537, false, false, false, {"21", "3", "2026", "6", "0"}, true},
+        {10, -43, 0, 537, true, false, false, {"21", "3", "2026", "6", "0"}, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE("zoom " + std::to_string(c.zoom) + ", latitude " + std::to_string(c.latitude) +
                      ", nuit " + std::to_string(c.nuit));
         Controles ctl;
-        ctl.Instant = {"21", "3", "2026", "6", "0"};
+        ctl.Instant = c.instant;
+        ctl[Interrupteur::Relief] = c.relief;
         ctl.DefilementV1 = c.zoom;
         ctl.DefilementV3 = c.latitude;
         ctl.DefilementH1 = c.longitude;
