@@ -216,19 +216,19 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& 
     if (etatAnimation_ == 1) e.Phi = -barreLatitude;
 
     EntreePasse entree;
-    entree.Texte1 = c.Instant.Jour;
-    entree.Texte2 = c.Instant.Mois;
-    entree.Texte3 = c.Instant.Annee;
-    entree.Texte4 = c.Instant.Heure;
-    entree.Texte5 = c.Instant.Minute;
-    entree.Texte7 = p[TextePanneau::DateImage];
+    entree.Jour = c.Instant.Jour;
+    entree.Mois = c.Instant.Mois;
+    entree.Annee = c.Instant.Annee;
+    entree.Heure = c.Instant.Heure;
+    entree.Minute = c.Instant.Minute;
+    entree.DateImage = p[TextePanneau::DateImage];
     entree.DecalageHeures = e.DecalageHeures;
     entree.PasAnimation = pasAnimation_;
     entree.EtatAnimation = etatAnimation_;
     entree.Phi = e.Phi;
     entree.Lambda = e.Lambda;
     entree.FenetreNormale = c.FenetreNormale;
-    entree.Precis = c[Interrupteur::Precis];
+    entree.MoteurDemande = MoteurChoisi(c[Interrupteur::Precis]);
     EcrirePasse(CalculEphemerides(entree, e.eph), p);
 
     if (etatAnimation_.RemettreAZero()) rotationEnCours_ = 0;
