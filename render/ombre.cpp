@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <cmath>
 
 namespace kalven {
@@ -47,33 +48,60 @@ std::optional<V3> SurTerre(const OmbreLune& o, double xi, double eta) {
 
 // The fraction of the Sun hidden, tabulated once against the separation of the discs and the
 // ratio of their radii, both in units of the Sun's radius: s from 0 to 2.2 in 1/512, ρ from
-// 0.88 to 1.12 (beyond any eclipse's) in 1/400. Bilinear interpolation is within 2·10⁻⁴ of
-// FractionDisques, under the 1/160 a shade of the bands spans.
+// 0.88 to 1.12 (beyond any eclipse's) in 1/400, with a bound of the bilinear interpolation's
+// error in each cell: a quarter of the largest second differences at its corners (twice the
+// eighth of h² f'' the interpolation errs by), and 5·10⁻⁴ (more than twice the largest error
+// there) in the cells within two steps of an edge of the partial phase, where f bends as the
+// power 3/2 of the distance. Outside the table, no bound.
 class TableFraction {
   public:
     static constexpr int NS = 1127, NR = 97;
     static constexpr double PasS = 1.0 / 512, RhoMin = 0.88, PasR = 1.0 / 400;
-    TableFraction() : table_(static_cast<std::size_t>(NS) * NR) {
+    TableFraction()
+        : table_(static_cast<std::size_t>(NS) * NR), erreurs_(static_cast<std::size_t>(NS) * NR, 1) {
         for (int i = 0; i < NS; ++i)
             for (int k = 0; k < NR; ++k)
                 table_[static_cast<std::size_t>(i) * NR + k] =
                     static_cast<float>(FractionDisques(1, RhoMin + k * PasR, i * PasS));
+        auto t = [&](int i, int k) { return static_cast<double>(table_[static_cast<std::size_t>(i) * NR + k]); };
+        for (int i = 1; i + 2 < NS; ++i)
+            for (int k = 1; k + 2 < NR; ++k) {
+                double d2 = 0;
+                for (int a = i; a <= i + 1; ++a)
+                    for (int b = k; b <= k + 1; ++b)
+                        d2 = std::max(d2, std::fabs(t(a - 1, b) - 2 * t(a, b) + t(a + 1, b)) +
+                                              std::fabs(t(a, b - 1) - 2 * t(a, b) + t(a, b + 1)));
+                const double s0 = (i - 2) * PasS, s1 = (i + 3) * PasS;
+                const double r0 = RhoMin + k * PasR, r1 = r0 + PasR;
+                // The edges s = 1 + ρ and s = |1 − ρ| over the cell's ρ.
+                const bool bord = (s1 >= 1 + r0 && s0 <= 1 + r1) ||
+                                  (s1 >= std::min(std::fabs(1 - r0), std::fabs(1 - r1)) - 1e-12 &&
+                                   s0 <= std::max(std::fabs(1 - r0), std::fabs(1 - r1)) + 1e-12) ||
+                                  (r0 <= 1 && r1 >= 1 && s0 <= 0);
+                erreurs_[static_cast<std::size_t>(i) * NR + k] =
+                    static_cast<float>(bord ? 5e-4 : 0.25 * d2 + 1e-7);
+            }
     }
-    double operator()(double s, double rho) const {
-        // Kept within the table, a value that is not a number at its first entry.
-        auto borner = [](double x, double haut) { return x > 0 ? std::min(x, haut) : 0.0; };
-        const double u = borner(s * (1 / PasS), NS - 1.001);
-        const double v = borner((rho - RhoMin) * (1 / PasR), NR - 1.001);
+    // The fraction, and its error bound in `erreur`.
+    double operator()(double s, double rho, double& erreur) const {
+        const double u = s * (1 / PasS), v = (rho - RhoMin) * (1 / PasR);
+        if (!(u >= 0 && u < NS - 1.001 && v >= 0 && v < NR - 1.001)) {
+            erreur = 1;
+            return 0;
+        }
         const int i = static_cast<int>(u), k = static_cast<int>(v);
         const double a = u - i, b = v - k;
-        const float* p = &table_[static_cast<std::size_t>(i) * NR + k];
+        const std::size_t indice = static_cast<std::size_t>(i) * NR + k;
+        const float* p = &table_[indice];
         const double bas = p[0] + b * (p[1] - p[0]);
         const double haut = p[NR] + b * (p[NR + 1] - p[NR]);
+        erreur = erreurs_[indice];
         return bas + a * (haut - bas);
     }
 
   private:
     std::vector<float> table_;
+    std::vector<float> erreurs_; // 1 where no bound is known
 };
 
 const TableFraction& Fractions() {
@@ -164,8 +192,9 @@ AttenuationOmbre::AttenuationOmbre(const Projection& projection, const Surface& 
     b_ = (0.5 * uniteX - projection.CentreX()) / (90 * grs);
     c_ = -uniteY / (90 * grs);
     d_ = -(0.5 * uniteY - projection.CentreY()) / (90 * grs);
-    nNoeuds_ = (i1_ - i0_) / Maille + 2;
-    nRangs_ = (j1_ - j0_) / Maille + 2;
+    // Two nodes past the box's last cell on the right and below: the fourth differences.
+    nNoeuds_ = (i1_ - i0_) / Maille + 3;
+    nRangs_ = (j1_ - j0_) / Maille + 3;
     noeuds_.assign(static_cast<std::size_t>(nNoeuds_ + 2) * static_cast<std::size_t>(nRangs_ + 2),
                    Noeud{});
     faits_.assign(static_cast<std::size_t>(nRangs_ + 2), false);
@@ -190,8 +219,9 @@ double AttenuationOmbre::Exacte(int i, int j) const {
     return g ? FractionCachee(ombre_, g->Latitude, g->LonOuest) : 0;
 }
 
-// The fraction from the table, within ErreurTable of FractionCachee at the same point.
-double AttenuationOmbre::Approchee(double x, double y, double z) const {
+// The fraction from the table, within `erreur` of FractionCachee at the same point.
+double AttenuationOmbre::Approchee(double x, double y, double z, double& erreur) const {
+    erreur = 1e-7;
     const double uz = versZ_[0] * x + versZ_[1] * y + versZ_[2] * z;
     // 1 / √(1 − e² uz²) to a part in 10⁹.
     const double q = E2 * uz * uz;
@@ -203,9 +233,11 @@ double AttenuationOmbre::Approchee(double x, double y, double z) const {
     const double zeta = n * (versPlan_[2][0] * x + versPlan_[2][1] * y + versPlan_[2][2] * z);
     const double l1 = ombre_.L1 - zeta * ombre_.TanF1, l2 = ombre_.L2 - zeta * ombre_.TanF2;
     const double distance = std::sqrt(d2);
+    // Where the Sun is on the horizon f drops to 0: the exact point decides.
+    if (std::fabs(zeta) < 1e-6) erreur = 1;
     if (!(zeta >= 0) || !(distance < l1)) return 0;
     const double inverse = 2 / (l1 + l2); // one over the Sun's radius
-    return Fractions()(distance * inverse, (l1 - l2) * 0.5 * inverse);
+    return Fractions()(distance * inverse, (l1 - l2) * 0.5 * inverse, erreur);
 }
 
 // The exact fraction at the grid's nodes, every Maille pixels from the box's corner (one node
@@ -238,44 +270,42 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
     return ligne;
 }
 
-// The cells of a row of them, from the nodes of the rows around.
+// The cells of a row of them, from the nodes of the rows around: the kind of the 4 × 4 nodes
+// around each, and where the 5 × 5 from one before to three after lie in one part of the
+// shadow, the bound of the cubic interpolation's error from their fourth differences.
 const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
     Cellule* ligne = &cellules_[static_cast<std::size_t>(rang) * static_cast<std::size_t>(nNoeuds_)];
     if (cellulesFaites_[static_cast<std::size_t>(rang)]) return ligne;
     cellulesFaites_[static_cast<std::size_t>(rang)] = true;
-    const Noeud* lignes[4];
-    for (int l = 0; l < 4; ++l) lignes[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
-    for (int cellule = 0; cellule < nNoeuds_; ++cellule) {
+    const Noeud* lignes[5];
+    for (int l = 0; l < 5; ++l) lignes[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
+    for (int cellule = 0; cellule + 1 < nNoeuds_; ++cellule) {
         Cellule& c = ligne[cellule];
-        // The stencil: node columns cellule − 1 to cellule + 2 (stored one further).
-        for (int l = 0; l < 4; ++l)
-            for (int k = 0; k < 4; ++k) c.zones |= 1u << lignes[l][cellule + k].zone;
+        // The stencil: node columns cellule − 1 to cellule + 3 (stored one further).
+        unsigned tout = 0;
+        for (int l = 0; l < 5; ++l)
+            for (int k = 0; k < 5; ++k) {
+                const unsigned bit = 1u << lignes[l][cellule + k].zone;
+                tout |= bit;
+                if (l < 4 && k < 4) c.zones |= bit;
+            }
         auto n = [&](int l, int k) { return lignes[l][cellule + k].f; };
         c.plusGrand = std::max(std::max(n(1, 1), n(1, 2)), std::max(n(2, 1), n(2, 2)));
-        if (c.zones != 2u && c.zones != 8u) continue;
-        auto dx = [&](int l, int k) { return n(l, k - 1) - 2 * n(l, k) + n(l, k + 1); };
-        auto dy = [&](int l, int k) { return n(l - 1, k) - 2 * n(l, k) + n(l + 1, k); };
-        const double dx00 = dx(1, 1), dx01 = dx(1, 2), dx10 = dx(2, 1), dx11 = dx(2, 2);
-        const double dy00 = dy(1, 1), dy01 = dy(1, 2), dy10 = dy(2, 1), dy11 = dy(2, 2);
-        c.n00 = n(1, 1);
-        c.pasGauche = n(2, 1) - n(1, 1);
-        c.n01 = n(1, 2);
-        c.pasDroite = n(2, 2) - n(1, 2);
-        c.sx0 = 0.25 * (dx00 + dx01);
-        c.pasSx = 0.25 * (dx10 + dx11) - c.sx0;
-        c.dy0 = 0.5 * (dy00 + dy10);
-        c.dy1 = 0.5 * (dy01 + dy11);
-        c.erreur = 0.1 * (std::fabs(dx00 - dx01) + std::fabs(dx10 - dx11) + std::fabs(dx00 - dx10) +
-                           std::fabs(dx01 - dx11) + std::fabs(dy00 - dy01) + std::fabs(dy10 - dy11) +
-                           std::fabs(dy00 - dy10) + std::fabs(dy01 - dy11)) +
-                   1e-6;
+        if (tout != c.zones || (c.zones != 2u && c.zones != 8u)) continue;
+        double ex = 0, ey = 0;
+        for (int m = 0; m < 4; ++m) {
+            ex = std::max(ex, std::fabs(n(m, 0) - 4 * n(m, 1) + 6 * n(m, 2) - 4 * n(m, 3) + n(m, 4)));
+            ey = std::max(ey, std::fabs(n(0, m) - 4 * n(1, m) + 6 * n(2, m) - 4 * n(3, m) + n(4, m)));
+        }
+        // Lagrange's cubic on four nodes errs by at most 9/384 of the fourth difference in
+        // each direction; the rows' interpolation adds at most an eighth: four times over.
+        c.cubique = true;
+        c.erreur = 0.1 * (ex + ey) + 1e-9;
     }
     return ligne;
 }
 
 namespace {
-
-constexpr double ErreurTable = 5e-4;
 
 // The fractions at which one of a colour's channels, times 1 − f and rounded, changes, in
 // order: between two of them the dimmed colour is one.
@@ -284,6 +314,7 @@ struct Seuils {
     Couleur couleur;
     std::vector<double> f;
     std::vector<Couleur> teintes; // teintes[j] below f[j] (and above f[j − 1]), one more above
+    std::vector<std::uint32_t> rgb; // the same as 0xRRGGBB
     std::vector<std::uint16_t> compte; // compte[q]: how many edges lie below q / Cases
 };
 
@@ -294,12 +325,17 @@ Couleur Teinte(Couleur c, double fraction) {
             static_cast<int>(c.b * k + 0.5)};
 }
 
+std::uint32_t Rgb(Couleur c) {
+    auto canal = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+    return canal(c.r) << 16 | canal(c.g) << 8 | canal(c.b);
+}
+
 const Seuils& SeuilsDe(Couleur c) {
     thread_local std::vector<Seuils> connus;
     for (const Seuils& s : connus)
         if (s.couleur == c) return s;
     if (connus.size() > 16) connus.clear();
-    Seuils s{c, {}, {}, {}};
+    Seuils s{c, {}, {}, {}, {}};
     for (const int v : {c.r, c.g, c.b})
         for (int m = 0; m < v; ++m) s.f.push_back(1 - (m + 0.5) / v);
     std::sort(s.f.begin(), s.f.end());
@@ -307,6 +343,7 @@ const Seuils& SeuilsDe(Couleur c) {
     for (std::size_t j = 0; j <= s.f.size(); ++j) {
         const double bas = j == 0 ? 0 : s.f[j - 1], haut = j == s.f.size() ? 1 : s.f[j];
         s.teintes.push_back(Teinte(c, j == 0 ? 0 : j == s.f.size() ? 1 : (bas + haut) / 2));
+        s.rgb.push_back(Rgb(s.teintes.back()));
     }
     s.compte.resize(Seuils::Cases + 2);
     std::size_t sous = 0;
@@ -316,6 +353,17 @@ const Seuils& SeuilsDe(Couleur c) {
     }
     connus.push_back(std::move(s));
     return connus.back();
+}
+
+// FractionCachee on a point of the plane, the distance taken with a square root (within an
+// ulp of the library's hypot).
+double FractionPlan(const OmbreLune& o, const PointPlan& p) {
+    if (!o.Valide || !(p.Zeta >= 0)) return 0;
+    const double l1 = o.L1 - p.Zeta * o.TanF1, l2 = o.L2 - p.Zeta * o.TanF2;
+    const double dx = p.Xi - o.X, dy = p.Eta - o.Y;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (!(distance < l1)) return 0;
+    return FractionDisques((l1 + l2) / 2, (l1 - l2) / 2, distance);
 }
 
 } // namespace
@@ -331,47 +379,55 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     const Seuils& seuils = SeuilsDe(couleur);
     const double* t = seuils.f.data();
     const int nSeuils = static_cast<int>(seuils.f.size());
+    const std::uint32_t* rgb = seuils.rgb.data();
     // The row's colours, written at once.
-    thread_local std::vector<Couleur> rangee;
+    thread_local std::vector<std::uint32_t> rangee;
     rangee.resize(static_cast<std::size_t>(f - d));
-    // The colour of a fraction known within `erreur`, or the exact fraction's where a rounding
-    // edge lies that close.
-    // The fraction from the pixel's point in the plane is within 10⁻⁸ of the geographic one;
-    // only at a rounding edge closer than that is the geographic point taken.
+    std::uint32_t* sortie = rangee.data() - d;
+    // The colour of the exact fraction. The fraction from the pixel's point in the plane is
+    // within 10⁻⁸ of the geographic one; only at a rounding edge closer than that is the
+    // geographic point taken.
     auto exacte = [&](int i) {
         const double x = a * i + b;
-        const double proche = FractionCachee(ombre_, Point(x, y, std::sqrt(std::max(0.0, r2 - x * x))));
+        const double proche = FractionPlan(ombre_, Point(x, y, std::sqrt(std::max(0.0, r2 - x * x))));
         const int k = static_cast<int>(std::upper_bound(t, t + nSeuils, proche) - t);
         if ((k > 0 && proche - 1e-8 < t[k - 1]) || (k < nSeuils && proche + 1e-8 >= t[k]))
-            return Teinte(couleur, Exacte(i, j));
-        return seuils.teintes[static_cast<std::size_t>(k)];
+            return Rgb(Teinte(couleur, Exacte(i, j)));
+        return rgb[k];
     };
-    // Certain when no rounding edge lies within `erreur` of the value: the bins of the table
-    // around value − erreur and value + erreur count as many edges below them.
+    // The colour of a fraction known within `erreur`, or the exact fraction's where a rounding
+    // edge lies that close. Certain when no edge does: the bins of the table around
+    // value − erreur and value + erreur count as many edges below them (the bins are coarser
+    // than most bounds: where they count differently, the edges themselves are looked at).
     const std::uint16_t* compte = seuils.compte.data();
-    auto choisir = [&](double valeur, double erreur, int i) {
+    auto lent = [&](double valeur, double erreur, int i) {
         if (!(valeur == valeur)) return exacte(i);
+        const double* k = std::upper_bound(t, t + nSeuils, valeur - erreur);
+        if (k != t + nSeuils && *k <= valeur + erreur) return exacte(i);
+        return rgb[k - t];
+    };
+    auto choisir = [&](double valeur, double erreur, int i) {
         const double bas = std::min(std::max(valeur - erreur, 0.0), 1.0);
         const double haut = std::min(std::max(valeur + erreur, 0.0), 1.0);
+        if (!(bas == bas && haut == haut)) return lent(valeur, erreur, i);
         const std::uint16_t n = compte[static_cast<int>(bas * Seuils::Cases)];
-        if (n != compte[static_cast<int>(haut * Seuils::Cases) + 1]) {
-            // The bins are coarser than the bound: the edges themselves.
-            const double* k = std::upper_bound(t, t + nSeuils, valeur - erreur);
-            if (k != t + nSeuils && *k <= valeur + erreur) return exacte(i);
-            return seuils.teintes[static_cast<std::size_t>(k - t)];
-        }
-        return seuils.teintes[n];
+        if (n != compte[static_cast<int>(haut * Seuils::Cases) + 1]) return lent(valeur, erreur, i);
+        return rgb[n];
     };
 
-    // Within a cell of the grid whose neighbourhood of 4 × 4 nodes lies in one part of the
-    // shadow, f is the bilinear interpolation of its corners corrected by the second
-    // differences of the nodes (exact for a quadratic), its error bounded from their change
-    // across the cell; elsewhere it comes from the table at each pixel. Either way a pixel
+    // Within a cell of the grid whose neighbourhood of 5 × 5 nodes lies in one part of the
+    // shadow, f is the bicubic interpolation of the 4 × 4 nodes around it, its error bounded
+    // from their fourth differences; elsewhere it comes from the table at each pixel. Either way a pixel
     // whose value lies within that bound of a rounding edge takes the exact fraction's colour.
     const int rang = (j - j0_) / Maille;
     const Cellule* ligne = LigneCellules(rang);
     const double v = static_cast<double>(j - j0_ - rang * Maille) / Maille;
-    const double w = v * (1 - v) / 2;
+    // Lagrange's weights of the node rows rang − 1 to rang + 2 at v.
+    const double poids[4] = {-v * (v - 1) * (v - 2) / 6, (v + 1) * (v - 1) * (v - 2) / 2,
+                             -(v + 1) * v * (v - 2) / 2, (v + 1) * v * (v - 1) / 6};
+    const Noeud* noeuds[4];
+    for (int l = 0; l < 4; ++l) noeuds[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
+    const std::uint32_t plein = rgb[0], noir = Rgb(Teinte(couleur, 1));
     for (int i = d; i < f;) {
         const int cellule = (i - i0_) / Maille;
         const int premier = i0_ + cellule * Maille;
@@ -381,29 +437,41 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         // power 3/2 of the distance inside, a convex function, so no larger than at the
         // corners) all of it below the first rounding edge.
         if (c.zones == 1u || c.zones == 4u || (c.zones == 3u && c.plusGrand < 0.5 * t[0])) {
-            const Couleur teinte = c.zones == 4u ? Teinte(couleur, 1) : couleur;
-            for (; i < finCellule; ++i) rangee[static_cast<std::size_t>(i - d)] = teinte;
+            const std::uint32_t teinte = c.zones == 4u ? noir : plein;
+            for (; i < finCellule; ++i) sortie[i] = teinte;
             continue;
         }
-        if (c.zones == 2u || c.zones == 8u) {
-            const double gauche = c.n00 + v * c.pasGauche, droite = c.n01 + v * c.pasDroite;
-            const double cx = c.sx0 + v * c.pasSx;
-            const double c0 = gauche - w * c.dy0;
-            const double c1 = droite - gauche - w * (c.dy1 - c.dy0) - cx;
-            const double c2 = cx;
-            for (; i < finCellule; ++i) {
-                const double u = static_cast<double>(i - premier) * (1.0 / Maille);
-                rangee[static_cast<std::size_t>(i - d)] = choisir(c0 + u * (c1 + u * c2), c.erreur, i);
+        if (c.cubique) {
+            // The four node columns at the row's height, then the cubic through them along
+            // the row, u = (i − premier) / Maille from the cell's left node.
+            double col[4];
+            for (int k = 0; k < 4; ++k)
+                col[k] = poids[0] * noeuds[0][cellule + k].f + poids[1] * noeuds[1][cellule + k].f +
+                         poids[2] * noeuds[2][cellule + k].f + poids[3] * noeuds[3][cellule + k].f;
+            const double a2 = 0.5 * (col[0] - 2 * col[1] + col[2]);
+            const double a3 = (col[3] - 3 * col[2] + 3 * col[1] - col[0]) * (1.0 / 6);
+            const double a1 = col[2] - col[1] - a2 - a3;
+            const double c0 = col[1], c1 = a1 * (1.0 / Maille), c2 = a2 * (1.0 / (Maille * Maille)),
+                         c3 = a3 * (1.0 / (Maille * Maille * Maille));
+            const double erreur = c.erreur;
+            double valeurs[Maille];
+            const int n = finCellule - i, decalage = i - premier;
+            for (int m = 0; m < n; ++m) {
+                const double u = static_cast<double>(m + decalage);
+                valeurs[m] = c0 + u * (c1 + u * (c2 + u * c3));
             }
+            for (int m = 0; m < n; ++m) sortie[i + m] = choisir(valeurs[m], erreur, i + m);
+            i = finCellule;
             continue;
         }
         for (; i < finCellule; ++i) {
             const double x = a * i + b;
-            const double valeur = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)));
-            rangee[static_cast<std::size_t>(i - d)] = choisir(valeur, ErreurTable, i);
+            double erreur;
+            const double valeur = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)), erreur);
+            sortie[i] = choisir(valeur, erreur, i);
         }
     }
-    surface.Pixels(j, d, rangee.data(), f - d);
+    surface.PixelsRgb(j, d, std::span<const std::uint32_t>(rangee.data(), static_cast<std::size_t>(f - d)));
     if (fin > f) surface.Plage(j, f, fin, couleur);
 }
 

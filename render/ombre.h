@@ -35,13 +35,13 @@ class AttenuationOmbre {
     };
     PointPlan Point(double x, double y, double z) const;
     double Exacte(int i, int j) const;
-    double Approchee(double x, double y, double z) const;
+    double Approchee(double x, double y, double z, double& erreur) const;
     const Noeud* LigneNoeuds(int rang);
-    // A cell of the grid: the kind of its neighbourhood of 4 × 4 nodes, and where it lies in
-    // one part of the shadow the terms of its interpolation and their error bound.
+    // A cell of the grid: the kind of its neighbourhood of 4 × 4 nodes, the largest fraction
+    // at its corners, and whether it is interpolated and within what.
     struct Cellule {
         unsigned zones = 0;
-        double n00 = 0, pasGauche = 0, n01 = 0, pasDroite = 0, sx0 = 0, pasSx = 0, dy0 = 0, dy1 = 0;
+        bool cubique = false;
         double erreur = 0, plusGrand = 0;
     };
     const Cellule* LigneCellules(int rang);
