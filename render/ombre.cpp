@@ -109,6 +109,17 @@ const TableFraction& Fractions() {
     return table;
 }
 
+// FractionCachee on a point of the plane, the distance taken with a square root (within an
+// ulp of the library's hypot).
+double FractionPlan(const OmbreLune& o, const PointPlan& p) {
+    if (!o.Valide || !(p.Zeta >= 0)) return 0;
+    const double l1 = o.L1 - p.Zeta * o.TanF1, l2 = o.L2 - p.Zeta * o.TanF2;
+    const double dx = p.Xi - o.X, dy = p.Eta - o.Y;
+    const double distance = std::sqrt(dx * dx + dy * dy);
+    if (!(distance < l1)) return 0;
+    return FractionDisques((l1 + l2) / 2, (l1 - l2) / 2, distance);
+}
+
 PointSurface Ecran(const Projection& p, DirectionVue v) {
     return p.VersSurface({90 * v.X, -90 * v.Y});
 }
@@ -260,8 +271,9 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
                 const double l1 = ombre_.L1 - p.Zeta * ombre_.TanF1;
                 const double l2 = ombre_.L2 - p.Zeta * ombre_.TanF2;
                 const double rs = (l1 + l2) / 2, rl = (l1 - l2) / 2;
-                const double distance = std::hypot(p.Xi - ombre_.X, p.Eta - ombre_.Y);
-                n.f = FractionCachee(ombre_, p);
+                const double dx = p.Xi - ombre_.X, dy = p.Eta - ombre_.Y;
+                const double distance = std::sqrt(dx * dx + dy * dy);
+                n.f = FractionPlan(ombre_, p);
                 n.zone = distance >= rs + rl ? 0 : distance <= rl - rs ? 2 : distance <= rs - rl ? 3 : 1;
             }
         }
@@ -353,17 +365,6 @@ const Seuils& SeuilsDe(Couleur c) {
     }
     connus.push_back(std::move(s));
     return connus.back();
-}
-
-// FractionCachee on a point of the plane, the distance taken with a square root (within an
-// ulp of the library's hypot).
-double FractionPlan(const OmbreLune& o, const PointPlan& p) {
-    if (!o.Valide || !(p.Zeta >= 0)) return 0;
-    const double l1 = o.L1 - p.Zeta * o.TanF1, l2 = o.L2 - p.Zeta * o.TanF2;
-    const double dx = p.Xi - o.X, dy = p.Eta - o.Y;
-    const double distance = std::sqrt(dx * dx + dy * dy);
-    if (!(distance < l1)) return 0;
-    return FractionDisques((l1 + l2) / 2, (l1 - l2) / 2, distance);
 }
 
 } // namespace
