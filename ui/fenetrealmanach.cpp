@@ -43,8 +43,10 @@ QString Q(const std::string& s) {
     return QString::fromUtf8(s);
 }
 
-QString Coordonnees(double lat, double lon) {
-    auto nombre = [](double x) { return Q(FormatNombre(std::fabs(x), "0.000")).replace('.', ','); };
+QString Coordonnees(double lat, double lon, const char* motif = "0.000") {
+    auto nombre = [motif](double x) {
+        return Q(FormatNombre(std::fabs(x), motif)).replace('.', ',');
+    };
     return nombre(lat) + (lat < 0 ? QStringLiteral("° S, ") : QStringLiteral("° N, ")) +
            nombre(lon) + (lon < 0 ? QStringLiteral("° O") : QStringLiteral("° E"));
 }
@@ -211,6 +213,7 @@ FenetreAlmanach::FenetreAlmanach(QWidget* principale) : QWidget(principale, Qt::
                                          QStringLiteral("Lieu")});
     Eclipses->verticalHeader()->hide();
     Eclipses->horizontalHeader()->setPalette(p);
+    Eclipses->horizontalHeader()->setHighlightSections(false);
     Eclipses->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Eclipses->setSelectionMode(QAbstractItemView::SingleSelection);
     Eclipses->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -340,7 +343,7 @@ void FenetreAlmanach::remplirEclipses() {
         const double longitude = std::remainder(-e->Lieu.LonOuest, 360.0);
         const QString textes[4] = {Q(NomGenre(e->Genre)), dateHeure(e->Maximum),
                                    Magnitude(e->Magnitude),
-                                   Coordonnees(e->Lieu.Latitude, longitude)};
+                                   Coordonnees(e->Lieu.Latitude, longitude, "0.0")};
         ligne(LigneEclipseSolaire, QStringLiteral("de Soleil"), textes, e->Maximum,
               e->Lieu.Latitude, longitude);
     } else {
@@ -353,7 +356,8 @@ void FenetreAlmanach::remplirEclipses() {
             Q(NomGenre(e->Genre)), dateHeure(e->Maximum),
             Magnitude(ombre ? e->MagnitudeOmbre : e->MagnitudePenombre) +
                 (ombre ? QStringLiteral(" (ombre)") : QStringLiteral(" (pénombre)")),
-            QStringLiteral("Lune au zénith : ") + Coordonnees(e->SousLune.Latitude, longitude)};
+            QStringLiteral("Lune au zénith : ") +
+                Coordonnees(e->SousLune.Latitude, longitude, "0.0")};
         ligne(LigneEclipseLunaire, QStringLiteral("de Lune"), textes, e->Maximum,
               e->SousLune.Latitude, longitude);
     } else {

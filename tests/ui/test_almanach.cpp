@@ -254,7 +254,7 @@ class TestAlmanach : public QObject {
                  QStringLiteral("2027-08-02 12:07  (10:07 TU)"));
         QCOMPARE(Cellule(a, L::LigneEclipseSolaire, ColonneMagnitude), QStringLiteral("1,079"));
         QCOMPARE(Cellule(a, L::LigneEclipseSolaire, ColonneLieu),
-                 QStringLiteral("25,501° N, 33,209° E"));
+                 QStringLiteral("25,5° N, 33,2° E"));
         QCOMPARE(Cellule(a, L::LigneEclipseLunaire, 0), QStringLiteral("de Lune"));
         QCOMPARE(Cellule(a, L::LigneEclipseLunaire, ColonneGenre), QStringLiteral("pénombrale"));
         QCOMPARE(Cellule(a, L::LigneEclipseLunaire, ColonneMaximum),
@@ -262,8 +262,8 @@ class TestAlmanach : public QObject {
         QVERIFY2(Cellule(a, L::LigneEclipseLunaire, ColonneMagnitude)
                      .startsWith(QStringLiteral("0,001")),
                  qPrintable(Cellule(a, L::LigneEclipseLunaire, ColonneMagnitude)));
-        QVERIFY(Cellule(a, L::LigneEclipseLunaire, ColonneLieu)
-                    .startsWith(QStringLiteral("Lune au zénith : 22,")));
+        QCOMPARE(Cellule(a, L::LigneEclipseLunaire, ColonneLieu),
+                 QStringLiteral("Lune au zénith : 22,5° S, 121,3° E"));
         // In the window's look: its face, its colours, a clickable row in the times' yellow.
         QCOMPARE(a->Eclipses->font(), a->Tableau->font());
         QCOMPARE(a->Eclipses->palette().color(QPalette::Base), QColor(Qt::black));
