@@ -165,7 +165,7 @@ int commandeAlmanach(QStringList args) {
                        .DecalageSecondes /
                    3600.0;
         };
-    const bool precis = parser.isSet(optPrecis);
+    const kalven::Moteur moteur = kalven::MoteurChoisi(parser.isSet(optPrecis));
     const bool json = parser.isSet(optJson);
     const double premier = kalven::JourUT(date.annee, date.mois, date.jour).DebutJJ;
     for (int n = 0; n < jours; ++n) {
@@ -180,7 +180,7 @@ int commandeAlmanach(QStringList args) {
             presentation.Zone = h.Zone;
             presentation.Abreviation = h.Abreviation == h.Zone ? std::string() : h.Abreviation;
         }
-        const kalven::Almanach a = kalven::CalculAlmanach(lieu, jour, precis);
+        const kalven::Almanach a = kalven::CalculAlmanach(lieu, jour, moteur);
         const std::string texte = json ? kalven::JsonAlmanach(a, presentation) + "\n"
                                        : (n ? "\n" : "") + kalven::TableauAlmanach(a, presentation);
         // After a failed write the rest would go nowhere: the end of the command says why.

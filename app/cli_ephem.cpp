@@ -310,7 +310,7 @@ int commandeEphem(QStringList args) {
     // The still panel reads the hour box as typed and the hours added apart, as the pass takes
     // them.
     Controles c = ControlesSansCouches(*lue);
-    c.Instant.Heure = lue->Texte4;
+    c.Instant.Heure = lue->Heure;
     c.DecalageDepart = lue->DecalageHeures;
     r.Commencer(c, surface);
     if (parser.isSet(optJson)) {

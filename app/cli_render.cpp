@@ -87,7 +87,8 @@ int RendreAnimation(Rafraichissement& r, Controles& c, SurfaceQt& image, const A
     DemarrerAnimation(r, a);
     EcrivainImages ecrivain(motif);
     Progression progression = Progression::ErreurStandard(a.images, a.silencieux);
-    JouerAnimation(r, c, image, a.images, [&](long long k, const EffetsFenetre&, double) {
+    JouerAnimation(r, c, image, a.images, [&](long long k, const EffetsFenetre& s, double) {
+        if (s.AvisRelief) Erreur(QString::fromStdString(*s.AvisRelief));
         if (!ecrivain.Ajouter(k, image.Image())) return false;
         progression.Avancer(k + 1);
         return true;
@@ -273,7 +274,8 @@ int commandeRender(QStringList args) {
     SurfaceQt image(taille, taille);
     Rafraichissement rafraichissement(QDir(repertoire).absolutePath().toStdString());
     if (motif) return RendreAnimation(rafraichissement, c, image, *animation, *motif);
-    rafraichissement.Commencer(c, image);
+    const EffetsFenetre premier = rafraichissement.Commencer(c, image);
+    if (premier.AvisRelief) Erreur(QString::fromStdString(*premier.AvisRelief));
 
     std::string erreur;
     const std::optional<std::string> png = EncoderPng(image.Image(), &erreur);

@@ -38,9 +38,9 @@ static bool LireDate(const QString& texte, EntreePasse& entree) {
     if (parties.size() != 3) return false;
     for (const QString& partie : parties)
         if (!PartieNumerique(partie, false)) return false;
-    entree.Texte3 = (signe + parties[0]).toStdString();
-    entree.Texte2 = parties[1].toStdString();
-    entree.Texte1 = parties[2].toStdString();
+    entree.Annee = (signe + parties[0]).toStdString();
+    entree.Mois = parties[1].toStdString();
+    entree.Jour = parties[2].toStdString();
     return true;
 }
 
@@ -50,8 +50,8 @@ static bool LireHeure(const QString& texte, EntreePasse& entree) {
     if (parties.size() != 2) return false;
     for (const QString& partie : parties)
         if (!PartieNumerique(partie, true)) return false;
-    entree.Texte4 = parties[0].toStdString();
-    entree.Texte5 = parties[1].toStdString();
+    entree.Heure = parties[0].toStdString();
+    entree.Minute = parties[1].toStdString();
     return true;
 }
 
@@ -104,11 +104,11 @@ std::optional<EntreePasse> LireSituation(const QCommandLineParser& parser,
     auto erreur = [commande](const QString& message) { ErreurCommande(commande, message); };
     EntreePasse entree;
     const QDateTime maintenant = QDateTime::currentDateTimeUtc();
-    entree.Texte1 = std::to_string(maintenant.date().day());
-    entree.Texte2 = std::to_string(maintenant.date().month());
-    entree.Texte3 = std::to_string(maintenant.date().year());
-    entree.Texte4 = std::to_string(maintenant.time().hour());
-    entree.Texte5 = std::to_string(maintenant.time().minute());
+    entree.Jour = std::to_string(maintenant.date().day());
+    entree.Mois = std::to_string(maintenant.date().month());
+    entree.Annee = std::to_string(maintenant.date().year());
+    entree.Heure = std::to_string(maintenant.time().hour());
+    entree.Minute = std::to_string(maintenant.time().minute());
     if (parser.isSet(o.date) && !LireDate(parser.value(o.date), entree)) {
         erreur(QStringLiteral("date invalide (attendu A-M-J) : ") + parser.value(o.date));
         return std::nullopt;
@@ -154,14 +154,15 @@ std::optional<EntreePasse> LireSituation(const QCommandLineParser& parser,
         if (ville) *ville = *trouvee;
     }
     entree.DecalageHeures = *decalage;
-    entree.Precis = parser.isSet(o.precis);
-    if (entree.Precis) {
+    entree.MoteurDemande = kalven::MoteurChoisi(parser.isSet(o.precis));
+    if (entree.MoteurDemande == kalven::Moteur::Precis) {
         // The precise engine gives no number this far from our era: the pass keeps its classical
         // values, and the user is told so.
         EntreePasse essai = entree;
         kalven::Ephemerides e;
         kalven::CalculEphemerides(essai, e);
-        if (std::isfinite(e.JourJulien) && e.JourJulien != 0 && !e.Precis)
+        if (std::isfinite(e.JourJulien) && e.JourJulien != 0 &&
+            e.MoteurEmploye != kalven::Moteur::Precis)
             erreur(QStringLiteral("moteur précis indisponible à cette date, moteur classique "
                                   "utilisé"));
     }
@@ -186,8 +187,8 @@ QJsonObject LieuJson(const kalven::Ville& ville, std::int64_t secondesUT) {
 }
 
 std::int64_t SecondesDeLaSituation(const EntreePasse& lue) {
-    const kalven::Instant i = kalven::LireInstant(lue.Texte1, lue.Texte2, lue.Texte3, lue.Texte4,
-                                                  lue.Texte5, lue.DecalageHeures);
+    const kalven::Instant i = kalven::LireInstant(lue.Jour, lue.Mois, lue.Annee, lue.Heure,
+                                                  lue.Minute, lue.DecalageHeures);
     return kalven::SecondesDepuisJourJulien(
         kalven::DateVersJourJulien(i.Jour, i.Mois, i.Annee, i.HeureDecimale));
 }
@@ -195,15 +196,15 @@ std::int64_t SecondesDeLaSituation(const EntreePasse& lue) {
 kalven::Controles ControlesDeLaSituation(const EntreePasse& lue) {
     using kalven::Interrupteur;
     kalven::Controles c;
-    c.Instant.Jour = lue.Texte1;
-    c.Instant.Mois = lue.Texte2;
-    c.Instant.Annee = lue.Texte3;
+    c.Instant.Jour = lue.Jour;
+    c.Instant.Mois = lue.Mois;
+    c.Instant.Annee = lue.Annee;
     c.Instant.Heure = lue.DecalageHeures == 0
-                   ? lue.Texte4
-                   : kalven::NombreCourt(kalven::Val(lue.Texte4) + lue.DecalageHeures);
-    c.Instant.Minute = lue.Texte5;
+                   ? lue.Heure
+                   : kalven::NombreCourt(kalven::Val(lue.Heure) + lue.DecalageHeures);
+    c.Instant.Minute = lue.Minute;
     c.DefilementV3 = -lue.Phi;
     c.DefilementH1 = -lue.Lambda;
-    c[Interrupteur::Precis] = lue.Precis;
+    c[Interrupteur::Precis] = lue.MoteurDemande == kalven::Moteur::Precis;
     return c;
 }

@@ -88,9 +88,9 @@ Places PlacesPrecises(double jj) {
     return p;
 }
 
-Places PlacesMoteur(double jj, bool precis) {
+Places PlacesMoteur(double jj, Moteur moteur) {
     if (!std::isfinite(jj)) return {};
-    return precis ? PlacesPrecises(jj) : PlacesClassiques(jj);
+    return moteur == Moteur::Precis ? PlacesPrecises(jj) : PlacesClassiques(jj);
 }
 
 double Reste(double x, double tour) {
@@ -122,12 +122,12 @@ Horizon VersHorizon(const LieuAlmanach& lieu, double theta, double alpha, double
 // sidereal time run on without their turns), and interpolated between the samples.
 class Trajectoires {
 public:
-    Trajectoires(const JourAlmanach& jour, bool precis) : debut_(jour.DebutJJ) {
+    Trajectoires(const JourAlmanach& jour, Moteur moteur) : debut_(jour.DebutJJ) {
         const double duree = jour.DureeHeures / 24;
         const int n = std::max(1, static_cast<int>(std::ceil(duree / PasEchantillons - 1e-9)));
         echantillons_.reserve(n + 3);
         for (int j = 0; j <= n + 2; ++j) {
-            Places p = PlacesMoteur(debut_ + (j - 1) * PasEchantillons, precis);
+            Places p = PlacesMoteur(debut_ + (j - 1) * PasEchantillons, moteur);
             if (!p.Valide) {
                 valide_ = false;
                 return;
@@ -370,35 +370,50 @@ JourAlmanach JourLocal(int annee, int mois, int jour,
         const double d = decalage ? decalage(jj) : 0;
         return std::isfinite(d) ? d : 0;
     };
-    // Local midnight: the offset at UT midnight, then at the instant it gives.
-    auto minuit = [&heures](double jj0) {
-        const double t = jj0 - heures(jj0) / 24;
-        return jj0 - heures(t) / 24;
+    // The first instant of the local day whose midnight, counted as if it were UT, is jj0: t
+    // with t + offset(t) = jj0, the earliest one when the clocks go back over it, the change
+    // itself when they jump over it (the offset just before t is the one that gives t).
+    auto debut = [&heures](double jj0) {
+        constexpr double Seconde = 1.0 / 86400;
+        double meilleur = 0;
+        bool trouve = false;
+        for (double ecart : {-16.0 / 24, 0.0, 16.0 / 24}) {
+            const double o = heures(jj0 + ecart);
+            const double t = jj0 - o / 24;
+            const bool juste = heures(t) == o;
+            const bool saut = !juste && heures(t - Seconde) == o;
+            if ((juste || saut) && (!trouve || t < meilleur)) {
+                meilleur = t;
+                trouve = true;
+            }
+        }
+        // Rules that allow no solution: the UT midnight shifted by the offset there.
+        return trouve ? meilleur : jj0 - heures(jj0) / 24;
     };
     const double jj0 = JourUT(annee, mois, jour).DebutJJ;
-    const double debut = minuit(jj0), fin = minuit(jj0 + 1);
-    return {debut, (fin - debut) * 24};
+    const double d = debut(jj0), fin = debut(jj0 + 1);
+    return {d, (fin - d) * 24};
 }
 
-double HauteurStandard(CorpsAlmanach corps, double jj, bool precis) {
-    const Places p = PlacesMoteur(jj, precis);
+double HauteurStandard(CorpsAlmanach corps, double jj, Moteur moteur) {
+    const Places p = PlacesMoteur(jj, moteur);
     return StandardDe(corps, p.ParallaxeLune);
 }
 
-double HauteurCorps(CorpsAlmanach corps, const LieuAlmanach& lieu, double jj, bool precis) {
-    const Places p = PlacesMoteur(jj, precis);
+double HauteurCorps(CorpsAlmanach corps, const LieuAlmanach& lieu, double jj, Moteur moteur) {
+    const Places p = PlacesMoteur(jj, moteur);
     if (!p.Valide || corps < 0 || corps >= NombreCorpsAlmanach) return std::nan("");
     LieuAlmanach l = lieu;
     l.Latitude = std::clamp(l.Latitude, -90.0, 90.0);
     return VersHorizon(l, p.Theta, p.Alpha[corps], p.Delta[corps]).Hauteur;
 }
 
-Almanach CalculAlmanach(const LieuAlmanach& lieuDemande, const JourAlmanach& jour, bool precis) {
+Almanach CalculAlmanach(const LieuAlmanach& lieuDemande, const JourAlmanach& jour, Moteur moteur) {
     Almanach a;
     a.Lieu = lieuDemande;
     a.Lieu.Latitude = std::clamp(lieuDemande.Latitude, -90.0, 90.0);
     a.Jour = jour;
-    a.Precis = precis;
+    a.MoteurEmploye = moteur;
     for (int k = 0; k < 3; ++k)
         a.Crepuscules[k].Hauteur = HauteursCrepuscules[k];
     const LieuAlmanach& lieu = a.Lieu;
@@ -406,7 +421,7 @@ Almanach CalculAlmanach(const LieuAlmanach& lieuDemande, const JourAlmanach& jou
         !std::isfinite(lieu.Latitude) || !std::isfinite(lieu.Longitude) ||
         !(jour.DureeHeures > 0 && jour.DureeHeures <= 48))
         return a;
-    const Trajectoires traj(jour, precis);
+    const Trajectoires traj(jour, moteur);
     if (!traj.Valide()) return a;
     const double t0 = jour.DebutJJ, t1 = jour.DebutJJ + jour.DureeHeures / 24;
     bool soleilLeve = false; // the Sun up at the first instant of the day

@@ -14,6 +14,8 @@
 // -0.5667 degrees; the twilights -6, -12 and -18 degrees for the Sun's centre.
 #pragma once
 
+#include "astro/moteur.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,7 +105,7 @@ const char* NomPhase(PhaseLune phase);
 struct Almanach {
     LieuAlmanach Lieu;
     JourAlmanach Jour;
-    bool Precis = false; // the engine that gave the places
+    Moteur MoteurEmploye = Moteur::Classique; // the engine that gave the places
     EvenementsCorps Corps[NombreCorpsAlmanach];
     Crepuscule Crepuscules[3]; // civil, nautical, astronomical
     double DureeJourHeures = 0; // time the Sun is up within the day
@@ -119,13 +121,13 @@ struct Almanach {
 
 // The almanac of the day at the place, with the precise engine or the classical series. A
 // latitude beyond a pole is clamped to it; an instant the engine cannot place gives empty lists.
-Almanach CalculAlmanach(const LieuAlmanach& lieu, const JourAlmanach& jour, bool precis);
+Almanach CalculAlmanach(const LieuAlmanach& lieu, const JourAlmanach& jour, Moteur moteur);
 
 // The geometric altitude of a body's centre at the place (degrees), the engine evaluated at
 // the instant itself (no interpolation): what the events are the roots of.
-double HauteurCorps(CorpsAlmanach corps, const LieuAlmanach& lieu, double jj, bool precis);
+double HauteurCorps(CorpsAlmanach corps, const LieuAlmanach& lieu, double jj, Moteur moteur);
 
 // The standard altitude of a body's rising and setting at an instant (degrees).
-double HauteurStandard(CorpsAlmanach corps, double jj, bool precis);
+double HauteurStandard(CorpsAlmanach corps, double jj, Moteur moteur);
 
 } // namespace kalven

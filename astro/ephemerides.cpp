@@ -27,27 +27,26 @@ void Horizontales(ObjetCourant& objet, double Alpha, double Delta, const EntreeP
 // The precise engine at the instant of the pass, when it is asked for and gives a number;
 // otherwise the classical values stand.
 std::optional<ResultatPrecis> MoteurPrecis(const EntreePasse& entree, double JourJulien) {
-    if (!entree.Precis) return std::nullopt;
+    if (entree.MoteurDemande != Moteur::Precis) return std::nullopt;
     const ResultatPrecis r = CalculPrecis(JourJulien);
     if (!r.Valide) return std::nullopt;
     return r;
 }
 
-// The engine's apparent sidereal time goes in as the sidereal time at 0 h that the horizontal
-// transform's rule (TempsSideral0 + 1.002737909 HeureDecimale, 24 taken off or added once)
-// turns back into it at the instant; then the Sun's apparent place.
-void SoleilPrecis(const ResultatPrecis& p, Ephemerides& e) {
+// The precise engine's values over the classical ones, before any place is turned to the
+// horizon. The engine's apparent sidereal time goes in as the sidereal time at 0 h that the
+// horizontal transform's rule (TempsSideral0 + 1.002737909 HeureDecimale, 24 taken off or
+// added once) turns back into it at the instant; then the Sun's apparent place. Of the Moon,
+// its place and distance, which its marker, its constellation, the perigee and apogee words,
+// the distance of its line and the parallax correction read; its mean elements, motions, node
+// and phase stay those of the series, which alone define them; so does the Sun's parallax the
+// phase was computed with, replaced only now. The planets at the instant.
+void PlacesPrecises(const ResultatPrecis& p, Ephemerides& e) {
     const double ts0 = std::fmod(p.TempsSideral - 1.002737909 * e.HeureDecimale, 24.0);
     e.TempsSideral0 = ts0 < 0 ? ts0 + 24 : ts0;
     e.Soleil.AlphaSoleil = p.Soleil.Alpha;
     e.Soleil.DeltaSoleil = p.Soleil.Delta;
-}
 
-// The Moon's place and distance, which its marker, its constellation, the perigee and apogee
-// words, the distance of its line and the parallax correction read. Its mean elements, motions,
-// node and phase stay those of the series, which alone define them; so does the Sun's parallax
-// the phase was computed with, replaced only now.
-void LunePrecise(const ResultatPrecis& p, Ephemerides& e) {
     ResultatsLune& l = e.Lune;
     l.AlphaLune = p.Lune.Alpha;
     l.DeltaLune = p.Lune.Delta;
@@ -55,6 +54,12 @@ void LunePrecise(const ResultatPrecis& p, Ephemerides& e) {
     l.ParallaxeLune = p.ParallaxeLune;
     l.ParallaxeLuneSec = 3600 * p.ParallaxeLune;
     e.Soleil.ParallaxeSoleil = p.ParallaxeSoleil;
+
+    PositionAstre* const planetes[5] = {&e.Mercure, &e.Venus, &e.Mars, &e.Jupiter, &e.Saturne};
+    for (int k = 0; k < 5; ++k) {
+        planetes[k]->Alpha = p.Planetes[k].Alpha;
+        planetes[k]->Delta = p.Planetes[k].Delta;
+    }
 }
 
 } // namespace
@@ -63,8 +68,8 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
     TextesPasse textes;
 
     // The instant, as typed plus the animation's hours.
-    const Instant instant = LireInstant(entree.Texte1, entree.Texte2, entree.Texte3, entree.Texte4,
-                                        entree.Texte5, entree.DecalageHeures);
+    const Instant instant = LireInstant(entree.Jour, entree.Mois, entree.Annee, entree.Heure,
+                                        entree.Minute, entree.DecalageHeures);
     e.Jour = instant.Jour;
     e.Mois = instant.Mois;
     e.Annee = instant.Annee;
@@ -82,12 +87,12 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
     e.JourJulien = DateVersJourJulien(e.Jour, e.Mois, e.Annee, e.HeureDecimale);
     const DateCalendrier date = JourJulienVersDate(e.JourJulien, e.HeureDecimale);
     const std::optional<ResultatPrecis> precis = MoteurPrecis(entree, e.JourJulien);
-    e.Precis = precis.has_value();
+    e.MoteurEmploye = precis ? Moteur::Precis : Moteur::Classique;
     e.DeltaT = precis ? precis->DeltaT : 0;
     e.JourCalendrier = date.Jour;
     e.MoisCalendrier = date.Mois;
     e.AnneeCalendrier = date.Annee;
-    std::string texte7 = entree.Texte7;
+    std::string texte7 = entree.DateImage;
     if (entree.EtatAnimation == 1) {
         textes.Date = TexteDateEtiquette(date);
         texte7 = TexteDateImage(date);
@@ -98,24 +103,37 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
     e.TempsSideral0 = TempsSideralMoyen0(e.Jour, e.Mois, e.Annee);
     e.T = (e.JourJulien - 2415020) / 36525;
 
-    // The Sun, the obliquity and the nutation, which makes the sidereal time apparent.
+    // The classical series: the Sun, the obliquity and the nutation, which makes the sidereal
+    // time apparent; the Moon, which changes the Sun's mean anomaly for the rest of the pass;
+    // the planets, one hour after the instant.
     ResultatsSoleil& soleil = e.Soleil;
     static_cast<PositionSoleil&>(soleil) = CalculSoleil(e.T);
     e.TempsSideral0 += EquationEquinoxes(soleil.Nutation, soleil.Obliquite);
-    if (precis) SoleilPrecis(*precis, e);
-
-    ObjetCourant& objet = e.Objet;
-    Horizontales(objet, soleil.AlphaSoleil, soleil.DeltaSoleil, entree, e);
-    soleil.AzimutSoleil = objet.Azimut;
-    soleil.DistZenSoleil = objet.DistZenithale;
-
-    // The Moon. It changes the Sun's mean anomaly for the rest of the pass.
     soleil.ParallaxeSoleil = ParallaxeSoleil(soleil.RayonSoleil);
     ResultatsLune& lune = e.Lune;
     static_cast<PositionLune&>(lune) = CalculLune(e.T, soleil.AnomalieSoleil, soleil.LongSoleil,
                                                   soleil.Obliquite, soleil.ParallaxeSoleil);
     soleil.AnomalieSoleil = lune.AnomalieSoleil;
-    if (precis) LunePrecise(*precis, e);
+    const VecteurSoleil vecteur =
+        SoleilPourPlanetes(soleil.LongSoleil, soleil.RayonSoleil, soleil.MouvHoraireSoleil);
+    const double jours = JoursPlanetes(e.JoursEpoque);
+    // In the order of the element table.
+    PositionAstre* const planetes[5] = {&e.Mercure, &e.Venus, &e.Mars, &e.Jupiter, &e.Saturne};
+    for (int k = 0; k < 5; ++k) {
+        const PositionPlanete p =
+            CalculPlanete(ElementsPlanetes[k], jours, vecteur, soleil.Obliquite);
+        planetes[k]->Alpha = p.Alpha;
+        planetes[k]->Delta = p.Delta;
+    }
+
+    // The precise engine, when it runs, gives the places and the sidereal time instead.
+    if (precis) PlacesPrecises(*precis, e);
+
+    // Every place turned to the horizon at the instant.
+    ObjetCourant& objet = e.Objet;
+    Horizontales(objet, soleil.AlphaSoleil, soleil.DeltaSoleil, entree, e);
+    soleil.AzimutSoleil = objet.Azimut;
+    soleil.DistZenSoleil = objet.DistZenithale;
 
     Horizontales(objet, lune.AlphaLune, lune.DeltaLune, entree, e);
     lune.AzimutLune = objet.Azimut;
@@ -138,28 +156,12 @@ TextesPasse CalculEphemerides(const EntreePasse& entree, Ephemerides& e) {
         lune.PhaseLunePrecedente = lune.PhaseLune;
     }
 
-    // The planets, one hour after the instant (the precise engine's at the instant); their
-    // horizontal coordinates are for the instant itself. Saturn, the last, is left as the
-    // current object.
-    const VecteurSoleil vecteur =
-        SoleilPourPlanetes(soleil.LongSoleil, soleil.RayonSoleil, soleil.MouvHoraireSoleil);
-    const double jours = JoursPlanetes(e.JoursEpoque);
-    // In the order of the element table.
-    PositionAstre* const planetes[5] = {&e.Mercure, &e.Venus, &e.Mars, &e.Jupiter, &e.Saturne};
-    for (int k = 0; k < 5; ++k) {
-        PositionAstre& r = *planetes[k];
-        if (precis) {
-            r.Alpha = precis->Planetes[k].Alpha;
-            r.Delta = precis->Planetes[k].Delta;
-        } else {
-            const PositionPlanete p =
-                CalculPlanete(ElementsPlanetes[k], jours, vecteur, soleil.Obliquite);
-            r.Alpha = p.Alpha;
-            r.Delta = p.Delta;
-        }
-        Horizontales(objet, r.Alpha, r.Delta, entree, e);
-        r.Azimut = objet.Azimut;
-        r.DistZenithale = objet.DistZenithale;
+    // The planets' horizontal coordinates are for the instant itself. Saturn, the last, is left
+    // as the current object.
+    for (PositionAstre* r : planetes) {
+        Horizontales(objet, r->Alpha, r->Delta, entree, e);
+        r->Azimut = objet.Azimut;
+        r->DistZenithale = objet.DistZenithale;
     }
     return textes;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "astro/lune.h"
+#include "astro/moteur.h"
 #include "astro/soleil.h"
 
 #include <optional>
@@ -12,15 +13,15 @@ namespace kalven {
 
 // What the pass reads from the window and from the animation.
 struct EntreePasse {
-    std::string Texte1, Texte2, Texte3, Texte4, Texte5; // day, month, year, hour, minute (UT)
-    std::string Texte7;          // current content of the date-time box on the globe picture
+    std::string Jour, Mois, Annee, Heure, Minute; // the instant as typed (UT)
+    std::string DateImage;       // current date-time text on the globe picture
     double DecalageHeures = 0;   // hours added by the animation
     double PasAnimation = 0;     // hours per animation frame
     int EtatAnimation = 0;       // 1 while an animation runs
     double Phi = 43;             // latitude of the place, north positive
     double Lambda = 0;           // longitude of the place, WEST positive
     bool FenetreNormale = false; // window in its normal (restored) state: Moon texts are kept
-    bool Precis = false;         // places and sidereal time from the precise engine
+    Moteur MoteurDemande = Moteur::Classique; // the engine asked for the places and sidereal time
 };
 
 // The current object handed to the transforms.
@@ -76,7 +77,7 @@ struct Ephemerides {
 
     // The engine whose places these are: the precise one when it was asked for and gave a
     // number, then with the TT − UT (seconds) it used; the classical series otherwise.
-    bool Precis = false;
+    Moteur MoteurEmploye = Moteur::Classique;
     double DeltaT = 0;
 
     // The current object as the last transform of the pass left it (Saturn's values).
@@ -106,8 +107,8 @@ template <class F> void ParcourirValeurs(const Ephemerides& e, F&& f) {
     f("JourCalendrier", e.JourCalendrier);
     f("MoisCalendrier", e.MoisCalendrier);
     f("AnneeCalendrier", e.AnneeCalendrier);
-    f("Moteur", std::string(e.Precis ? "precis" : "classique"));
-    if (e.Precis) f("DeltaT", e.DeltaT);
+    f("Moteur", std::string(NomMoteur(e.MoteurEmploye)));
+    if (e.MoteurEmploye == Moteur::Precis) f("DeltaT", e.DeltaT);
 
     const ResultatsSoleil& s = e.Soleil;
     f("Obliquite", s.Obliquite);

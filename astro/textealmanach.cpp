@@ -212,7 +212,7 @@ std::string TableauAlmanach(const Almanach& a, const PresentationAlmanach& p) {
     } else {
         t += "Heures en temps universel (TU)";
     }
-    t += a.Precis ? " — moteur précis\n" : " — séries classiques\n";
+    t += a.MoteurEmploye == Moteur::Precis ? " — moteur précis\n" : " — séries classiques\n";
     t += Colonne("", 10) + Colonne("Lever", 24) + Colonne("Passage (hauteur)", 28) + "Coucher\n";
     for (int k = 0; k < NombreCorpsAlmanach; ++k) {
         const auto corps = static_cast<CorpsAlmanach>(k);
@@ -256,7 +256,7 @@ std::string JsonAlmanach(const Almanach& a, const PresentationAlmanach& p) {
          (p.Zone.empty() ? std::string("null") : Echappe(p.Abreviation));
     t += ",\"decalage\":" + Echappe(Decalage(DecalageAu(p, a.Jour.DebutJJ + a.Jour.DureeHeures / 48)));
     t += ",\"debut\":" + InstantJson(a.Jour.DebutJJ, p);
-    t += ",\"moteur\":" + Echappe(a.Precis ? "precis" : "classique");
+    t += ",\"moteur\":" + Echappe(NomMoteur(a.MoteurEmploye));
     t += ",\"corps\":{";
     for (int k = 0; k < NombreCorpsAlmanach; ++k) {
         const EvenementsCorps& ev = a.Corps[k];

@@ -7,11 +7,11 @@ namespace {
 
 kalven::EntreePasse Entree() {
     kalven::EntreePasse e;
-    e.Texte1 = "21";
-    e.Texte2 = "1";
-    e.Texte3 = "2000";
-    e.Texte4 = "4";
-    e.Texte5 = "44";
+    e.Jour = "21";
+    e.Mois = "1";
+    e.Annee = "2000";
+    e.Heure = "4";
+    e.Minute = "44";
     e.Phi = 43;
     e.Lambda = -2;
     return e;
@@ -20,7 +20,7 @@ kalven::EntreePasse Entree() {
 // A still refresh: the Moon's lines are written, no animated date.
 void PasseImmobile(benchmark::State& state, bool precis) {
     kalven::EntreePasse entree = Entree();
-    entree.Precis = precis;
+    entree.MoteurDemande = kalven::MoteurChoisi(precis);
     kalven::Ephemerides e;
     for (auto _ : state) {
         kalven::TextesPasse t = kalven::CalculEphemerides(entree, e);
@@ -34,7 +34,7 @@ void ImageAnimee(benchmark::State& state, bool precis) {
     kalven::EntreePasse entree = Entree();
     entree.EtatAnimation = 1;
     entree.PasAnimation = 1;
-    entree.Precis = precis;
+    entree.MoteurDemande = kalven::MoteurChoisi(precis);
     kalven::Ephemerides e;
     for (auto _ : state) {
         kalven::TextesPasse t = kalven::CalculEphemerides(entree, e);

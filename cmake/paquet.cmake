@@ -69,8 +69,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# xplanet-images: the pictures of the Earth by day and by night that "Relief" shows.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, fonts-dejavu-core, fonts-dejavu-extra, libtimezonemap-data, tzdata")
+    "qt6-qpa-plugins, fonts-dejavu-core, fonts-dejavu-extra, libtimezonemap-data, tzdata, xplanet-images")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 include(CPack)
 

@@ -1,9 +1,10 @@
 #include "monde/monde.h"
 
+#include "astro/almanach.h"
 #include "astro/angles.h"
+#include "astro/calendrier.h"
 
 #include <QByteArray>
-#include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <QTimeZone>
@@ -57,26 +58,6 @@ QTimeZone ZoneQt(const std::string& zone) {
 int Decalage(const QTimeZone& tz, int fixe, std::int64_t s) {
     if (!tz.isValid()) return fixe;
     return tz.offsetFromUtc(QDateTime::fromSecsSinceEpoch(Borner(s), Qt::UTC));
-}
-
-// The first instant of the local day that begins at `minuit` (local midnight counted as if it
-// were UT): t with t + offset(t) = minuit, the earliest one when the clocks go back over it, the
-// change itself when they jump over it.
-std::int64_t DebutJour(const QTimeZone& tz, int fixe, std::int64_t minuit) {
-    std::int64_t meilleur = 0;
-    bool trouve = false;
-    for (std::int64_t ecart : {-16 * 3600, 0, 16 * 3600}) {
-        const int o = Decalage(tz, fixe, minuit + ecart);
-        const std::int64_t t = minuit - o;
-        const bool juste = Decalage(tz, fixe, t) == o;
-        const bool saut = !juste && Decalage(tz, fixe, t - 1) == o;
-        if ((juste || saut) && (!trouve || t < meilleur)) {
-            meilleur = t;
-            trouve = true;
-        }
-    }
-    // Rules that allow no solution: the UT midnight shifted by the offset there.
-    return trouve ? meilleur : minuit - Decalage(tz, fixe, minuit);
 }
 
 // A Unicode letter that does not decompose into a plain one, spelt in plain letters.
@@ -162,13 +143,20 @@ HeureLegale HeureLegaleZone(const std::string& zone, std::int64_t secondesUT) {
     return h;
 }
 
-JourLocal JourLocalZone(const std::string& zone, int annee, int mois, int jour) {
-    const QDate date(annee, mois, jour);
-    if (!date.isValid()) return {};
+struct JourLocal JourLocalZone(const std::string& zone, int annee, int mois, int jour) {
+    // A date of the program's calendar (Julian before the reform, astronomical years): one that
+    // its Julian day gives back.
+    const double jj0 = DateVersJourJulien(jour, mois, annee, 0);
+    const DateCalendrier date = JourJulienVersDate(jj0, 0);
+    if (!std::isfinite(jj0) || date.Jour != jour || date.Mois != mois || date.Annee != annee)
+        return {};
     int fixe = 0;
     const QTimeZone tz = DecalageNautique(zone, fixe) ? QTimeZone() : ZoneQt(zone);
-    const std::int64_t minuit = (date.toJulianDay() - 2440588) * 86400;
-    return {DebutJour(tz, fixe, minuit), DebutJour(tz, fixe, minuit + 86400)};
+    const JourAlmanach j = JourLocal(annee, mois, jour, [&](double jj) {
+        return Decalage(tz, fixe, SecondesDepuisJourJulien(jj)) / 3600.0;
+    });
+    return {SecondesDepuisJourJulien(j.DebutJJ),
+            SecondesDepuisJourJulien(j.DebutJJ + j.DureeHeures / 24)};
 }
 
 std::string TexteHeureLegale(const HeureLegale& h, std::int64_t secondesUT) {
@@ -372,7 +360,7 @@ HeureLegale Monde::HeureLegalePoint(double latitude, double longitudeEst,
     return HeureLegaleZone(Zone(latitude, longitudeEst), secondesUT);
 }
 
-JourLocal Monde::JourLocalPoint(double latitude, double longitudeEst, int annee, int mois,
+struct JourLocal Monde::JourLocalPoint(double latitude, double longitudeEst, int annee, int mois,
                                 int jour) const {
     return JourLocalZone(Zone(latitude, longitudeEst), annee, mois, jour);
 }

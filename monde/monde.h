@@ -49,7 +49,8 @@ std::string ZoneNautique(double longitudeEst);
 // does not know gives Universal Time under its own name.
 HeureLegale HeureLegaleZone(const std::string& zone, std::int64_t secondesUT);
 
-// The local day of a date (Gregorian) in a zone. On a day that begins in a gap of the clocks,
+// The local day of a date of the program's calendar (Julian before 1582 October 15,
+// astronomical years) in a zone. On a day that begins in a gap of the clocks,
 // the day begins at the change.
 JourLocal JourLocalZone(const std::string& zone, int annee, int mois, int jour);
 

@@ -54,7 +54,9 @@ std::optional<PointGlobe> Marqueur::Dessiner(const Projection& projection, Surfa
     const double L = entree.ModePoint == ModeDePoint::ParAngleHoraire
                          ? Projection::RotationHoraire(entree.AngleHoraire)
                          : projection.Lambda() - 15 * entree.Alpha - 90;
-    const std::optional<PointGlobe> p = projection.Projeter(entree.Delta, L);
+    const std::optional<PointGlobe> p = entree.ModePoint == ModeDePoint::ParAlphaEtLambda
+                                            ? lieux_.Projeter(projection, entree.Delta, L)
+                                            : projection.Projeter(entree.Delta, L);
     if (!p) {
         if (chaine) chaine_.Lever();
         return std::nullopt;

@@ -34,8 +34,8 @@ struct EntreeMarqueur {
     ModeDePoint ModePoint = ModeDePoint::ParAngleHoraire;
     ClasseDeMarque ClasseMarque = ClasseDeMarque::Astre;
     StyleDeMarque StyleMarque = StyleDeMarque::Astre;
-    int SansDisque = 0;           // 1: label only
-    bool RemplissagePlein = true; // the surface's fill style: solid for bodies, not for places
+    int SansDisque = 0;            // 1: label only
+    bool RemplissagePlein = true;  // the surface's fill style: solid for bodies, not for places
     std::optional<Couleur> Teinte; // a body's fill instead of its own (the eclipsed Moon)
 };
 
@@ -68,7 +68,10 @@ class Marqueur {
   public:
     // Starts the chain of "." and "S" vertices afresh: to be called at the start of each frame
     // (a still refresh's and each animation frame's, which redraw the picture from scratch).
-    void NouveauCadre() { chaine_.Lever(); }
+    void NouveauCadre() {
+        chaine_.Lever();
+        lieux_.NouveauCadre();
+    }
     // Empties the three trails: done when an animation starts.
     void ViderTraces();
 
@@ -93,6 +96,7 @@ class Marqueur {
     // The chain of places, its pen at the previous vertex (TraitPrecX, TraitPrecY).
     Plume<PointGlobe> chaine_;
     Trace traceSoleil_, traceVenus_, traceMercure_;
+    MemoProjections lieux_; // the points placed by their longitude, which stay with the view
 };
 
 } // namespace kalven

@@ -3,6 +3,7 @@
 #include "astro/angles.h"
 #include "astro/transformations.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -131,6 +132,32 @@ std::optional<PositionGeographique> Projection::Inverser(PointGlobe p) const {
     const std::optional<DirectionVue> v = VueDepuisGlobe(p);
     if (!v) return std::nullopt;
     return Geographique(*v);
+}
+
+CleVue::CleVue(const Projection& p)
+    : Bits{std::bit_cast<std::uint64_t>(p.Phi()), std::bit_cast<std::uint64_t>(p.Lambda()),
+           std::bit_cast<std::uint64_t>(p.Grs()), std::bit_cast<std::uint64_t>(p.CentreX()),
+           std::bit_cast<std::uint64_t>(p.CentreY())} {}
+
+std::optional<PointGlobe> MemoProjections::Projeter(const Projection& projection, double phi,
+                                                    double L) {
+    const CleVue vue(projection);
+    if (vue_ != vue) {
+        vue_ = vue;
+        entrees_.clear();
+        rang_ = 0;
+    }
+    const std::uint64_t bitsPhi = std::bit_cast<std::uint64_t>(phi);
+    const std::uint64_t bitsL = std::bit_cast<std::uint64_t>(L);
+    const std::size_t n = rang_++;
+    if (n < entrees_.size() && entrees_[n].Phi == bitsPhi && entrees_[n].L == bitsL)
+        return entrees_[n].Point;
+    const std::optional<PointGlobe> p = projection.Projeter(phi, L);
+    if (n < entrees_.size())
+        entrees_[n] = {bitsPhi, bitsL, p};
+    else if (n == entrees_.size() && n < Capacite)
+        entrees_.push_back({bitsPhi, bitsL, p});
+    return p;
 }
 
 double Projection::DistZenithale(double latitude, double lonOuest) const {

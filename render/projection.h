@@ -3,7 +3,11 @@
 // mapping of globe units onto the drawing surface and the angular distance from the centre.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kalven {
 
@@ -113,6 +117,36 @@ class Projection {
 
     double Phi_, Lambda_, Grs_, CentreX_, CentreY_;
     double T_, sinT_, cosT_;
+};
+
+// The projection's parameters, bit for bit: two views with the same key project every point
+// to the same coordinates.
+struct CleVue {
+    std::array<std::uint64_t, 5> Bits{};
+    explicit CleVue(const Projection& projection);
+    friend bool operator==(const CleVue&, const CleVue&) = default;
+};
+
+// The points a frame projects in turn (its places), kept for the next frame of the same view:
+// the n-th point asked for is read back when the view and the point are the same bit for bit,
+// else projected and kept in its place.
+class MemoProjections {
+  public:
+    // Points kept at most; beyond, they are projected every time.
+    static constexpr std::size_t Capacite = 100'000;
+
+    // The next frame asks for its points from the first again.
+    void NouveauCadre() { rang_ = 0; }
+    std::optional<PointGlobe> Projeter(const Projection& projection, double phi, double L);
+
+  private:
+    struct Entree {
+        std::uint64_t Phi, L;
+        std::optional<PointGlobe> Point;
+    };
+    std::optional<CleVue> vue_;
+    std::vector<Entree> entrees_;
+    std::size_t rang_ = 0;
 };
 
 // The latitude as the coastline and zodiac passes project it: a whole degree moved 0.1 north.

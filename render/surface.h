@@ -2,6 +2,9 @@
 // y down) in which every pass draws. One implementation paints a QImage, another records calls.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -26,6 +29,15 @@ class Surface {
     virtual void EpaisseurTrait(int pixels) = 0;
 
     virtual void Segment(double x1, double y1, double x2, double y2, Couleur couleur) = 0;
+    // Segments of one colour, drawn as the same calls of Segment one after the other would draw
+    // them (a surface may draw them together when that leaves every pixel as it was).
+    struct Trait {
+        double X1, Y1, X2, Y2;
+    };
+    virtual void Segments(const Trait* traits, std::size_t nombre, Couleur couleur) {
+        for (std::size_t i = 0; i < nombre; ++i)
+            Segment(traits[i].X1, traits[i].Y1, traits[i].X2, traits[i].Y2, couleur);
+    }
     // A circle of radius `rayon` user units; filled with `remplissage` when `plein`, else a ring.
     virtual void Cercle(double x, double y, double rayon, Couleur contour, Couleur remplissage,
                         bool plein) = 0;
@@ -48,6 +60,26 @@ class Surface {
                 Plage(ligne, x + debut, x + i, couleurs[debut]);
                 debut = i;
             }
+    }
+    // Writes pixels x1 to x1 + n - 1 of row `ligne` with the colours 0xRRGGBB of `couleurs`,
+    // without smoothing; what lies outside the grid is left out. For pictures painted pixel by
+    // pixel. By default one flat run per pixel.
+    virtual void PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> couleurs) {
+        for (std::size_t i = 0; i < couleurs.size(); ++i) {
+            const std::uint32_t c = couleurs[i];
+            const int x = x1 + static_cast<int>(i);
+            Plage(ligne, x, x + 1,
+                  {static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                   static_cast<int>(c & 0xFF)});
+        }
+    }
+    // A line through the points (user units), as the segments between neighbours.
+    struct Sommet {
+        double X = 0, Y = 0;
+    };
+    virtual void Polyligne(std::span<const Sommet> points, Couleur couleur) {
+        for (std::size_t i = 1; i < points.size(); ++i)
+            Segment(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y, couleur);
     }
 
     // Font for the texts that follow; the size is in points of the screen, whatever the zoom.

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <array>
@@ -89,9 +90,27 @@ QString FamillePolice(std::string_view) {
 SurfaceQt::SurfaceQt(int largeurPixels, int hauteurPixels, double largeurEchelle,
                      double hauteurEchelle)
     : image_(NouvelleImage(largeurPixels, hauteurPixels)), largeur_(EchelleDessin),
-      hauteur_(EchelleDessin) {
+      hauteur_(EchelleDessin), couleursUnies_{qRgb(0, 0, 0)} {
     DefinirEchelle(largeurEchelle, hauteurEchelle);
     appliquerPolice();
+}
+
+SurfaceQt::SurfaceQt(const ReglagesSurfaceQt& r)
+    : SurfaceQt(r.LargeurPixels, r.HauteurPixels, r.LargeurEchelle, r.HauteurEchelle) {
+    EpaisseurTrait(r.Epaisseur);
+    DefinirResolution(r.Resolution);
+    Police(r.NomPolice, r.PointsPolice, r.Gras);
+}
+
+ReglagesSurfaceQt SurfaceQt::Reglages() const {
+    return {image_.width(), image_.height(), largeur_,      hauteur_, epaisseur_,
+            resolution_,    nomPolice_,      pointsPolice_, gras_};
+}
+
+QImage& SurfaceQt::PixelsAEcrire() {
+    terminer();
+    unies_ = false;
+    return image_;
 }
 
 SurfaceQt::~SurfaceQt() {
@@ -149,11 +168,15 @@ void SurfaceQt::Redimensionner(int largeurPixels, int hauteurPixels) {
     image_ = NouvelleImage(largeurPixels, hauteurPixels);
     if (resolution_ > 0) DefinirPointsParPouce(image_, resolution_, resolution_);
     appliquerPolice();
+    couleursUnies_.assign(1, qRgb(0, 0, 0));
+    unies_ = true;
 }
 
 void SurfaceQt::Effacer() {
     terminer();
     image_.fill(QColor(0, 0, 0));
+    couleursUnies_.assign(1, qRgb(0, 0, 0));
+    unies_ = true;
 }
 
 void SurfaceQt::EpaisseurTrait(int pixels) {
@@ -172,6 +195,34 @@ void SurfaceQt::Segment(double x1, double y1, double x2, double y2, Couleur coul
     QPainter& p = peintre();
     p.setPen(stylo);
     p.drawLine(a, b);
+    unies_ = false;
+}
+
+void SurfaceQt::Segments(const Trait* traits, std::size_t nombre, Couleur couleur) {
+    // A wider pen is stroked as one outline for several lines of a call, which would not
+    // darken the crossings twice: those go one by one.
+    if (epaisseur_ != 1 || nombre < 2) {
+        Surface::Segments(traits, nombre, couleur);
+        return;
+    }
+    lignes_.clear();
+    for (std::size_t i = 0; i < nombre; ++i) {
+        QPointF a = versPixels(traits[i].X1, traits[i].Y1),
+                b = versPixels(traits[i].X2, traits[i].Y2);
+        if (!Fini(a) || !Fini(b)) continue;
+        if (!Couper(a, b, -MargePixels, -MargePixels, image_.width() + MargePixels,
+                    image_.height() + MargePixels))
+            continue;
+        lignes_.emplace_back(a, b);
+    }
+    if (lignes_.empty()) return;
+    QPen stylo(VersQColor(couleur), epaisseur_);
+    stylo.setCosmetic(true);
+    stylo.setCapStyle(Qt::FlatCap);
+    QPainter& p = peintre();
+    p.setPen(stylo);
+    p.drawLines(lignes_.data(), static_cast<int>(lignes_.size()));
+    unies_ = false;
 }
 
 void SurfaceQt::Cercle(double x, double y, double rayon, Couleur contour, Couleur remplissage,
@@ -193,6 +244,7 @@ void SurfaceQt::Cercle(double x, double y, double rayon, Couleur contour, Couleu
     else
         p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, rx, ry);
+    unies_ = false;
 }
 
 void SurfaceQt::Point(double x, double y, Couleur couleur) {
@@ -206,6 +258,7 @@ void SurfaceQt::Point(double x, double y, Couleur couleur) {
         haut >= image_.height())
         return;
     peintre().fillRect(QRect(gauche, haut, cote, cote), VersQColor(couleur));
+    unies_ = false;
 }
 
 void SurfaceQt::Pixels(int ligne, int x, const Couleur* couleurs, int n) {
@@ -219,6 +272,8 @@ void SurfaceQt::Pixels(int ligne, int x, const Couleur* couleurs, int n) {
     const Couleur* source = couleurs + (debut - x);
     for (int i = debut; i < fin; ++i, ++source)
         rangee[i] = 0xff000000u | canal(source->r) << 16 | canal(source->g) << 8 | canal(source->b);
+    // Colours of every shade: the picture no longer holds only flat colours.
+    unies_ = false;
 }
 
 void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
@@ -240,6 +295,58 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
         std::memcpy(debut + i, motif.data(), sizeof motif);
     for (; i < n; ++i)
         debut[i] = valeur;
+    if (unies_ &&
+        std::find(couleursUnies_.begin(), couleursUnies_.end(), valeur) == couleursUnies_.end()) {
+        if (couleursUnies_.size() < 8)
+            couleursUnies_.push_back(valeur);
+        else
+            unies_ = false;
+    }
+}
+
+void SurfaceQt::PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> couleurs) {
+    if (ligne < 0 || ligne >= image_.height()) return;
+    const long long debut = std::max<long long>(x1, 0);
+    const long long fin =
+        std::min<long long>(static_cast<long long>(x1) + static_cast<long long>(couleurs.size()),
+                            image_.width());
+    if (debut >= fin) return;
+    terminer();
+    QRgb* rangee = reinterpret_cast<QRgb*>(image_.scanLine(ligne));
+    const std::uint32_t* source = couleurs.data() + (debut - x1);
+    for (long long x = debut; x < fin; ++x)
+        rangee[x] = 0xFF000000u | (*source++ & 0xFFFFFFu);
+    unies_ = false;
+}
+
+void SurfaceQt::Polyligne(std::span<const Sommet> points, Couleur couleur) {
+    if (points.size() < 2) return;
+    // The whole line in one call when it lies near the picture; otherwise segment by segment,
+    // each cut to the picture.
+    QPolygonF ligne;
+    ligne.reserve(static_cast<qsizetype>(points.size()));
+    const double xmin = -MargePixels, ymin = -MargePixels;
+    const double xmax = image_.width() + MargePixels, ymax = image_.height() + MargePixels;
+    bool dedans = true;
+    for (const Sommet& s : points) {
+        const QPointF p = versPixels(s.X, s.Y);
+        if (!Fini(p) || p.x() < xmin || p.x() > xmax || p.y() < ymin || p.y() > ymax) {
+            dedans = false;
+            break;
+        }
+        ligne.append(p);
+    }
+    if (!dedans) {
+        Surface::Polyligne(points, couleur);
+        return;
+    }
+    QPen stylo(VersQColor(couleur), epaisseur_);
+    stylo.setCosmetic(true);
+    stylo.setCapStyle(Qt::FlatCap);
+    stylo.setJoinStyle(Qt::BevelJoin);
+    QPainter& p = peintre();
+    p.setPen(stylo);
+    p.drawPolyline(ligne);
 }
 
 void SurfaceQt::appliquerPolice() {
@@ -251,6 +358,7 @@ void SurfaceQt::appliquerPolice() {
     police.setPointSizeF(pointsPolice_ * PointsParPouceY() / dpiEntier);
     police.setBold(gras_);
     police_ = police;
+    ascendante_ = -1;
 }
 
 void SurfaceQt::Police(std::string_view nom, double points, bool gras) {
@@ -274,9 +382,11 @@ void SurfaceQt::Texte(double x, double y, std::string_view texte, Couleur couleu
     QPainter& p = peintre();
     p.setFont(police_);
     p.setPen(VersQColor(couleur));
-    const QFontMetricsF mesure(police_, &image_);
-    p.drawText(QPointF(coin.x(), coin.y() + mesure.ascent()),
+    // Measured once per font: the picture's resolution only changes with the font set again.
+    if (ascendante_ < 0) ascendante_ = QFontMetricsF(police_, &image_).ascent();
+    p.drawText(QPointF(coin.x(), coin.y() + ascendante_),
                QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));
+    unies_ = false;
 }
 
 } // namespace kalven

@@ -6,9 +6,12 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLineF>
 #include <QPointF>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class QPainter;
 
@@ -27,8 +30,23 @@ inline constexpr int PixelsDessin = 537; // the design square at 96 dots per inc
 QString FamillePolice(std::string_view nom);
 inline constexpr int LargeurPolice = QFont::SemiCondensed;
 
+// What, besides the calls drawn, decides the pixels a SurfaceQt draws: two surfaces with the
+// same settings draw the same calls into the same pixels.
+struct ReglagesSurfaceQt {
+    int LargeurPixels = PixelsDessin, HauteurPixels = PixelsDessin;
+    double LargeurEchelle = EchelleDessin, HauteurEchelle = EchelleDessin;
+    int Epaisseur = 1;
+    double Resolution = 0;
+    std::string NomPolice;
+    double PointsPolice = 0;
+    bool Gras = false;
+    friend bool operator==(const ReglagesSurfaceQt&, const ReglagesSurfaceQt&) = default;
+};
+
 class SurfaceQt : public Surface {
   public:
+    // A blank surface with these settings.
+    explicit SurfaceQt(const ReglagesSurfaceQt& reglages);
     explicit SurfaceQt(int largeurPixels = PixelsDessin, int hauteurPixels = PixelsDessin,
                        double largeurEchelle = EchelleDessin,
                        double hauteurEchelle = EchelleDessin);
@@ -46,6 +64,9 @@ class SurfaceQt : public Surface {
     void EpaisseurTrait(int pixels) override;
 
     void Segment(double x1, double y1, double x2, double y2, Couleur couleur) override;
+    // With a one-pixel pen, one pen and one call for them all: the raster engine strokes each
+    // line of the call on its own, in order, as it does for separate calls.
+    void Segments(const Trait* traits, std::size_t nombre, Couleur couleur) override;
     void Cercle(double x, double y, double rayon, Couleur contour, Couleur remplissage,
                 bool plein) override;
     void Point(double x, double y, Couleur couleur) override;
@@ -53,12 +74,23 @@ class SurfaceQt : public Surface {
     int LignesPixels() const override { return image_.height(); }
     void Plage(int ligne, int x1, int x2, Couleur couleur) override;
     void Pixels(int ligne, int x, const Couleur* couleurs, int n) override;
+    void PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> couleurs) override;
+    void Polyligne(std::span<const Sommet> points, Couleur couleur) override;
     void Police(std::string_view nom, double points, bool gras) override;
     void Gras(bool gras) override;
     void Texte(double x, double y, std::string_view texte, Couleur couleur) override;
 
     // The picture as drawn so far (any painting in progress is finished first).
     const QImage& Image() const;
+
+    ReglagesSurfaceQt Reglages() const;
+    // The colours of the picture, when it holds nothing but flat colours: black after a
+    // clearing, and the colours of the rows filled since (at most eight); nothing once anything
+    // else has been drawn.
+    const std::vector<QRgb>* CouleursUnies() const { return unies_ ? &couleursUnies_ : nullptr; }
+    // The picture's pixels to be written directly (any painting in progress is finished first);
+    // what is written there is no longer flat colours.
+    QImage& PixelsAEcrire();
 
     // New pixel size (each side kept within 1 to 16384), same user scale, cleared to black.
     // Unless a resolution was set, it follows, so that texts keep their size relative to the
@@ -89,6 +121,10 @@ class SurfaceQt : public Surface {
     double pointsPolice_ = 8.25;
     bool gras_ = false;
     QFont police_;
+    std::vector<QLineF> lignes_;     // the lines of one call of Segments
+    mutable double ascendante_ = -1; // the font's ascent on the picture; -1: not yet measured
+    std::vector<QRgb> couleursUnies_;
+    bool unies_ = true;
 };
 
 } // namespace kalven

@@ -11,6 +11,8 @@ paquets=(
     liberfa-dev
     # the world's cities and their time zones
     libtimezonemap-data tzdata
+    # the pictures of the Earth by day and by night ("Relief")
+    xplanet-images
     # fonts, and the real-window tests
     fonts-dejavu-core fonts-dejavu-extra fontconfig xvfb xauth openbox xdotool x11-utils
     imagemagick

@@ -19,7 +19,7 @@ DemandeAlmanach Ciel990::DemandeDuMoment() const {
     // The program counts longitudes westward, turns included.
     d.Longitude = std::remainder(-rafraichissement_.Lambda(), 360.0);
     d.InstantJJ = rafraichissement_.Ephem().JourJulien;
-    d.Precis = Coche(Interrupteur::Precis)->isChecked();
+    d.MoteurDemande = MoteurChoisi(Coche(Interrupteur::Precis)->isChecked());
 
     // The city last found by name while the centre stays on it (at its whole degrees), at its
     // own coordinates; otherwise the centre, named after the nearest city within 50 km.

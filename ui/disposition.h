@@ -113,6 +113,7 @@ inline constexpr ElementDessin Disposition[] = {
     {"Coche9", Genre::Coche, dessin::F, "Cadran Solaire", {10440, 1560, 1452, 252}, GrisCoche, Noir},
     {"Coche16", Genre::Coche, dessin::F, "Nuit", {8160, 1080, 1095, 255}, GrisCoche, Noir},
     {"Coche17", Genre::Coche, dessin::F, "Précis", {8160, 1320, 1050, 255}, GrisCoche, Noir},
+    {"Coche18", Genre::Coche, dessin::F, "Relief", {8160, 5000, 1095, 255}, GrisCoche, Noir},
 
     // View, time and animation controls.
     {"Commande19", Genre::Bouton, dessin::F, "Plein écran", {9240, 1440, 1095, 255}, Noir, dessin::Aucun},

@@ -645,6 +645,13 @@ void Ciel990::montrer(const EffetsFenetre& s) {
     }
     setCursor(s.Sablier ? Qt::WaitCursor : Qt::ArrowCursor);
     Image1->update();
+    // Once the frame is over, so that no frame is drawn while the box is open.
+    if (s.AvisRelief)
+        QTimer::singleShot(0, this, [this, avis = DepuisUtf8(*s.AvisRelief)] {
+            chaine_.OuvrirBoite();
+            dialogues_.Avertir(TitreApplication(), avis);
+            chaine_.FermerBoite();
+        });
 }
 
 void Ciel990::Rafraichir() {

@@ -34,7 +34,8 @@ JourAlmanach JourDe(const DemandeAlmanach& d) {
 
 bool MemeAlmanach(const DemandeAlmanach& a, const DemandeAlmanach& b) {
     const JourAlmanach ja = JourDe(a), jb = JourDe(b);
-    return a.Latitude == b.Latitude && a.Longitude == b.Longitude && a.Precis == b.Precis &&
+    return a.Latitude == b.Latitude && a.Longitude == b.Longitude &&
+           a.MoteurDemande == b.MoteurDemande &&
            a.NomLieu == b.NomLieu && a.Zone == b.Zone && a.DecalageHeures == b.DecalageHeures &&
            ja.DebutJJ == jb.DebutJJ && ja.DureeHeures == jb.DureeHeures;
 }
@@ -288,7 +289,7 @@ void FenetreAlmanach::Actualiser(const DemandeAlmanach& demande, bool animation)
 
 void FenetreAlmanach::calculer() {
     almanach_ = CalculAlmanach({montree_.Latitude, montree_.Longitude}, JourDe(montree_),
-                               montree_.Precis);
+                               montree_.MoteurDemande);
     ++calculs_;
     remplir();
 }
@@ -396,7 +397,7 @@ void FenetreAlmanach::remplirEnTete() {
     EnTete->setText(QStringLiteral("Lieu : ") + lieu + '\n' + QStringLiteral("Jour du ") +
                     Q(DateISO(jour.DebutJJ + jour.DureeHeures / 48, d.DecalageHeures)) +
                     QStringLiteral(", ") + instant + '\n' +
-                    (a.Precis ? QStringLiteral("Moteur précis")
+                    (a.MoteurEmploye == Moteur::Precis ? QStringLiteral("Moteur précis")
                               : QStringLiteral("Séries classiques")));
 }
 

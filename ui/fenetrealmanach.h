@@ -25,7 +25,7 @@ namespace kalven {
 struct DemandeAlmanach {
     double Latitude = 0, Longitude = 0; // degrees, north and EAST positive
     double InstantJJ = 0;               // the instant shown, Julian day UT
-    bool Precis = false;                // the engine the "Précis" box selects
+    Moteur MoteurDemande = Moteur::Classique; // the engine the "Précis" box selects
     std::string NomLieu;                // the place's name, empty for its coordinates
     std::string Zone;                   // the legal time's name, empty: the UT day
     std::string Abreviation;            // its abbreviation at the instant ("CET")

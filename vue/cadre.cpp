@@ -4,13 +4,16 @@
 #include "astro/ligneephem.h"
 #include "astro/parallaxe.h"
 #include "astro/transformations.h"
+#include "render/cachecouches.h"
 #include "render/cadran.h"
 #include "render/graticule.h"
 #include "render/marqueur.h"
 #include "render/nuit.h"
 #include "render/ombre.h"
 #include "render/passecotes.h"
+#include "render/passetraits.h"
 #include "render/projection.h"
+#include "render/relief.h"
 #include "render/zodiaque.h"
 #include "store/contour.h"
 #include "store/lieux.h"
@@ -27,6 +30,10 @@ struct EtatCadre {
     MemoireLieux memoireLieux; // the location file's memory, for one refresh
     LecteurContour contour;    // the outline file, read again only when it changes
     SuiviEclipse eclipse;      // the solar eclipse under way and its central line
+    CacheCouches couches;      // the graticule and the coastlines of the last view
+    CheminsRelief cheminsRelief;
+    std::unique_ptr<DonneesRelief> relief; // read the first time "Relief" is on, then kept
+    MemoireRelief memoireRelief;           // the last picture of the Earth painted
 };
 
 RenduCadre::RenduCadre(std::string repertoire)
@@ -40,6 +47,12 @@ void RenduCadre::NouveauRafraichissement() {
 
 void RenduCadre::ViderTraces() {
     etat_->marqueur.ViderTraces();
+}
+
+void RenduCadre::DefinirCheminsRelief(CheminsRelief chemins) {
+    etat_->cheminsRelief = std::move(chemins);
+    etat_->memoireRelief.Oublier();
+    etat_->relief.reset();
 }
 
 namespace {
@@ -80,11 +93,23 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, const
     std::optional<Couleur> teinteLune;
     if (nuit && elongation > 176)
         teinteLune = CouleurLuneEclipsee(OmbreTerreALInstant(eph.JourJulien));
-    if (nuit)
-        PasseNuit(projection, surface,
-                  {eph.Soleil.DeltaSoleil,
-                   AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)},
-                  ombre ? &ombre->Ombre : nullptr);
+    // With "Relief" the picture of the Earth in place of the night's flat bands.
+    const DonneesRelief* relief = nullptr;
+    if (c[Interrupteur::Relief]) {
+        if (!etat.relief) {
+            etat.relief = std::make_unique<DonneesRelief>(etat.cheminsRelief);
+            sortie.AvisRelief = etat.relief->Avis();
+        }
+        relief = etat.relief.get();
+    }
+    const EntreeNuit soleil{eph.Soleil.DeltaSoleil,
+                            AngleHoraireGreenwich(eph.TempsSideral, eph.Soleil.AlphaSoleil)};
+    if (relief && relief->Jour())
+        PasseRelief(projection, surface, *relief->Jour(), nuit ? relief->Nuit() : nullptr,
+                    nuit ? &soleil : nullptr, &etat.memoireRelief, anime,
+                    ombre ? &ombre->Ombre : nullptr);
+    else if (nuit)
+        PasseNuit(projection, surface, soleil, ombre ? &ombre->Ombre : nullptr);
     if (ombre) PasseOmbre(projection, surface, *ombre);
     // The Sun's and the Moon's places as drawn.
     const bool topocentrique = c[Interrupteur::Parallaxe];
@@ -97,7 +122,7 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, const
         return p;
     };
 
-    if (c[Interrupteur::Lignes]) PasseGraticule(projection, surface);
+    if (c[Interrupteur::Lignes]) etat.couches.Graticule.Dessiner(projection, surface);
 
     // A sky body at the point of the Earth that has it at the zenith, placed by its hour angle
     // from the centre of the view.
@@ -202,14 +227,16 @@ SortieCadre RenduCadre::Dessiner(const Controles& c, const EntreeCadre& e, const
         z.TempsSideral = eph.TempsSideral;
         PasseZodiaque(projection, surface, z);
     }
-    if (c[Interrupteur::Continents]) {
+    if (c[Interrupteur::Continents] && relief && relief->Traits()) {
+        PasseTraits(projection, surface, *relief->Traits());
+    } else if (c[Interrupteur::Continents]) {
         // The outline file is read again only when it has changed since the last pass.
         const ResultatContour& contour = etat.contour.Lire(Chemin(etat.repertoire, "USA01"));
         std::vector<PointCote> points;
         points.reserve(contour.Points.size());
         for (const auto& [latitude, lonOuest] : contour.Points)
             points.push_back({latitude, lonOuest});
-        PasseCotes(projection, surface, points, contour.Complet);
+        etat.couches.Cotes.Dessiner(projection, surface, points, contour.Complet);
     }
 
     return sortie;

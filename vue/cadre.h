@@ -4,6 +4,7 @@
 
 #include "astro/ephemerides.h"
 #include "render/surface.h"
+#include "vue/donneesrelief.h"
 
 #include <array>
 #include <memory>
@@ -32,6 +33,8 @@ struct SortieCadre {
                                              // animation: its frames leave the list empty)
     std::string LigneSoleilCourte, LigneLuneCourte; // the same with a two-space gap
     std::vector<std::string> LignesLieux;           // the place lines (none during an animation)
+    // Said once, on the frame that first read the data of "Relief": what could not be read.
+    std::string AvisRelief;
 };
 
 struct EtatCadre;
@@ -48,9 +51,12 @@ class RenduCadre {
     void NouveauRafraichissement();
     // Empties the trails of the Sun, Venus and Mercury.
     void ViderTraces();
+    // Where "Relief" reads its pictures and lines, before it first does.
+    void DefinirCheminsRelief(CheminsRelief chemins);
 
-    // Draws the layers in order: night, graticule, bodies, stars, centre mark, sundial,
-    // built-in places, location file, zodiac band, coastlines. With the parallax switch the Sun
+    // Draws the layers in order: the picture of the Earth with "Relief" (by night too with
+    // "Nuit"), else the night; graticule, bodies, stars, centre mark, sundial,
+    // built-in places, location file, zodiac band, coastlines (the detailed lines with "Relief"). With the parallax switch the Sun
     // and the Moon (their marks, their lines and the sundial's Sun) stand at their topocentric
     // places for the centre of the view; the pass's results are only read.
     SortieCadre Dessiner(const Controles& controles, const EntreeCadre& entree,

@@ -25,6 +25,7 @@ enum class Interrupteur : std::size_t {
     CadranSolaire,
     Nuit,
     Precis, // the precise engine in place of the classical series
+    Relief, // the pictures of the Earth and its detailed lines
 };
 
 // What a click on a switch does at once.
@@ -59,6 +60,8 @@ inline constexpr DefinitionInterrupteur Interrupteurs[] = {
     {Interrupteur::CadranSolaire, "Coche9", "cadran", false, EffetClic::Aucun},
     {Interrupteur::Nuit, "Coche16", "nuit", false, EffetClic::Rafraichir},
     {Interrupteur::Precis, "Coche17", "", false, EffetClic::Rafraichir},
+    {Interrupteur::Relief, "Coche18", "relief", false, EffetClic::Rafraichir,
+     "les images de la Terre de jour et de nuit et ses côtes détaillées"},
 };
 
 inline constexpr std::size_t NombreInterrupteurs = std::size(Interrupteurs);

@@ -170,6 +170,7 @@ struct EffetsFenetre {
     std::optional<double> HautEtiquette16; // top of Etiquette16, in Image1 units
     bool Sablier = false;                  // hourglass pointer (true) or arrow (false)
     bool ViderListe5 = false;              // a refresh empties the list of situations
+    std::optional<std::string> AvisRelief; // what "Relief" could not read, said once
 };
 
 } // namespace kalven

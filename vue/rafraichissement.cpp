@@ -73,6 +73,10 @@ void Rafraichissement::ViderTraces() {
     etat_->rendu.ViderTraces();
 }
 
+void Rafraichissement::DefinirCheminsRelief(CheminsRelief chemins) {
+    etat_->rendu.DefinirCheminsRelief(std::move(chemins));
+}
+
 namespace {
 
 // Degrees the globe turns after each frame.
@@ -212,19 +216,19 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& 
     if (etatAnimation_ == 1) e.Phi = -barreLatitude;
 
     EntreePasse entree;
-    entree.Texte1 = c.Instant.Jour;
-    entree.Texte2 = c.Instant.Mois;
-    entree.Texte3 = c.Instant.Annee;
-    entree.Texte4 = c.Instant.Heure;
-    entree.Texte5 = c.Instant.Minute;
-    entree.Texte7 = p[TextePanneau::DateImage];
+    entree.Jour = c.Instant.Jour;
+    entree.Mois = c.Instant.Mois;
+    entree.Annee = c.Instant.Annee;
+    entree.Heure = c.Instant.Heure;
+    entree.Minute = c.Instant.Minute;
+    entree.DateImage = p[TextePanneau::DateImage];
     entree.DecalageHeures = e.DecalageHeures;
     entree.PasAnimation = pasAnimation_;
     entree.EtatAnimation = etatAnimation_;
     entree.Phi = e.Phi;
     entree.Lambda = e.Lambda;
     entree.FenetreNormale = c.FenetreNormale;
-    entree.Precis = c[Interrupteur::Precis];
+    entree.MoteurDemande = MoteurChoisi(c[Interrupteur::Precis]);
     EcrirePasse(CalculEphemerides(entree, e.eph), p);
 
     if (etatAnimation_.RemettreAZero()) rotationEnCours_ = 0;
@@ -261,6 +265,7 @@ void Rafraichissement::cadre(const Controles& c, Surface& image, EffetsFenetre& 
         p.Ecrire(ListePanneau::LieuxCumules, std::move(cumules));
     }
     p.Ecrire(ListePanneau::Lieux, std::move(sc.LignesLieux));
+    if (!sc.AvisRelief.empty()) s.AvisRelief = std::move(sc.AvisRelief);
 
     // The Sun's and the Moon's boxes: their colour tells day from night during an animation.
     p.Colorer(anime && e.eph.Soleil.DistZenSoleil > 90 ? CouleurNuit : CouleurJour,

@@ -6,6 +6,7 @@
 #include "render/surface.h"
 #include "vue/controles.h"
 #include "vue/etatanimation.h"
+#include "vue/donneesrelief.h"
 #include "vue/panneau.h"
 
 #include <memory>
@@ -39,6 +40,8 @@ class Rafraichissement {
 
     // Empties the trails of the Sun, Venus and Mercury (done when an animation starts).
     void ViderTraces();
+    // Where "Relief" reads its pictures and lines (the installed ones by default).
+    void DefinirCheminsRelief(CheminsRelief chemins);
 
     // The animation commands, in the order a command makes them. PreparerAnimation: a rotation
     // marks its frames (no sundial while they run) and the trails are emptied. CliquerAnimation:

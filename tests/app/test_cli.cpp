@@ -33,11 +33,11 @@ QJsonObject LancerJson(const QStringList& args) {
 Ephemerides Passe(const char* jour, const char* mois, const char* annee, const char* heure,
                   const char* minute, double phi, double lambda) {
     EntreePasse entree;
-    entree.Texte1 = jour;
-    entree.Texte2 = mois;
-    entree.Texte3 = annee;
-    entree.Texte4 = heure;
-    entree.Texte5 = minute;
+    entree.Jour = jour;
+    entree.Mois = mois;
+    entree.Annee = annee;
+    entree.Heure = heure;
+    entree.Minute = minute;
     entree.Phi = phi;
     entree.Lambda = lambda;
     Ephemerides e;

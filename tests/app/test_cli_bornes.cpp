@@ -51,11 +51,11 @@ TEST(KalvenCliBornes, LatitudesEtLongitudesJusquAUnTour) {
         const QJsonObject o = Json({"--time", "12:00", "--lat", QString::number(c.lat), "--lon",
                                     QString::number(c.lon)});
         EntreePasse entree;
-        entree.Texte1 = "5";
-        entree.Texte2 = "3";
-        entree.Texte3 = "2024";
-        entree.Texte4 = "12";
-        entree.Texte5 = "0";
+        entree.Jour = "5";
+        entree.Mois = "3";
+        entree.Annee = "2024";
+        entree.Heure = "12";
+        entree.Minute = "0";
         entree.Phi = c.lat;
         entree.Lambda = -c.lon;
         Ephemerides e;

@@ -85,15 +85,15 @@ const Situation Situations[] = {
 // The pass the command runs, in this process.
 Ephemerides Passe(const Situation& s, bool precis) {
     EntreePasse entree;
-    entree.Texte1 = s.jour;
-    entree.Texte2 = s.mois;
-    entree.Texte3 = s.annee;
-    entree.Texte4 = s.heure;
-    entree.Texte5 = s.minute;
+    entree.Jour = s.jour;
+    entree.Mois = s.mois;
+    entree.Annee = s.annee;
+    entree.Heure = s.heure;
+    entree.Minute = s.minute;
     entree.Phi = s.Phi;
     entree.Lambda = s.Lambda;
     entree.DecalageHeures = s.decalage;
-    entree.Precis = precis;
+    entree.MoteurDemande = MoteurChoisi(precis);
     Ephemerides e;
     CalculEphemerides(entree, e);
     return e;
@@ -148,7 +148,7 @@ TEST(CliPrecis, LeJsonEtLaListeDuMoteurPrecis) {
         EXPECT_EQ(p.value("Moteur").toString(), "precis");
 
         const Ephemerides e = Passe(s, true);
-        ASSERT_TRUE(e.Precis);
+        ASSERT_EQ(e.MoteurEmploye, Moteur::Precis);
         EXPECT_EQ(p.value("JourJulien").toDouble(), e.JourJulien);
         EXPECT_EQ(p.value("DeltaT").toDouble(), e.DeltaT);
         EXPECT_GT(e.DeltaT, 50); // 1987 to 2024: 55 to 70 s
@@ -208,7 +208,7 @@ TEST(CliPrecis, LImageSuitLaCase) {
         c.DefilementH1 = 0;
         c[Interrupteur::Precis] = coche;
         r.Commencer(c, image);
-        EXPECT_EQ(r.Ephem().Precis, coche);
+        EXPECT_EQ(r.Ephem().MoteurEmploye, MoteurChoisi(coche));
         return image.Image().convertToFormat(QImage::Format_ARGB32);
     };
     EXPECT_EQ(precise, dansLeProcessus(true));

@@ -108,7 +108,7 @@ std::vector<double> Trouves(const Almanach& a, const Reference& r) {
 }
 
 Almanach Calcul(const Reference& r, bool precis) {
-    return CalculAlmanach({r.lat, r.lon}, JourUT(r.annee, r.mois, r.jour), precis);
+    return CalculAlmanach({r.lat, r.lon}, JourUT(r.annee, r.mois, r.jour), MoteurChoisi(precis));
 }
 
 // Every event of the references within `secondes`; the classical series are held to it for
@@ -147,25 +147,27 @@ TEST(Almanach, ChaqueEvenementEstALaHauteurStandardDuMoteur) {
         int n = 0;
         for (const LieuAlmanach lieu : {LieuAlmanach{42.3333, -71.0833}, LieuAlmanach{-33.9, 18.4},
                                         LieuAlmanach{69.65, 18.96}}) {
-            const Almanach a = CalculAlmanach(lieu, JourUT(2031, 11, 5), precis);
+            const Almanach a = CalculAlmanach(lieu, JourUT(2031, 11, 5), MoteurChoisi(precis));
             for (int k = 0; k < NombreCorpsAlmanach; ++k) {
                 const auto corps = static_cast<CorpsAlmanach>(k);
                 for (const ListeEvenements* l : {&a.Corps[k].Levers, &a.Corps[k].Couchers})
                     for (double jj : l->JJ) {
-                        EXPECT_NEAR(HauteurCorps(corps, lieu, jj, precis),
-                                    HauteurStandard(corps, jj, precis), 2e-4)
+                        EXPECT_NEAR(HauteurCorps(corps, lieu, jj, MoteurChoisi(precis)),
+                                    HauteurStandard(corps, jj, MoteurChoisi(precis)), 2e-4)
                             << NomCorps(corps) << " " << lieu.Latitude;
                         ++n;
                     }
                 for (const Passage& p : a.Corps[k].Passages) {
                     if (corps == CorpsLune) continue; // seen from the place, not the centre
-                    EXPECT_NEAR(HauteurCorps(corps, lieu, p.JJ, precis), p.Hauteur, 2e-4);
+                    EXPECT_NEAR(HauteurCorps(corps, lieu, p.JJ, MoteurChoisi(precis)), p.Hauteur,
+                                2e-4);
                 }
             }
             for (const Crepuscule& c : a.Crepuscules)
                 for (const ListeEvenements* l : {&c.Debuts, &c.Fins})
                     for (double jj : l->JJ)
-                        EXPECT_NEAR(HauteurCorps(CorpsSoleil, lieu, jj, precis), c.Hauteur, 2e-4);
+                        EXPECT_NEAR(HauteurCorps(CorpsSoleil, lieu, jj, MoteurChoisi(precis)),
+                                    c.Hauteur, 2e-4);
         }
         EXPECT_GE(n, 30);
     }
@@ -173,25 +175,28 @@ TEST(Almanach, ChaqueEvenementEstALaHauteurStandardDuMoteur) {
 
 TEST(Almanach, LesMotsDesJoursSansEvenement) {
     for (bool precis : {false, true}) {
-        const Almanach ete = CalculAlmanach({78.2, 15.6}, JourUT(2024, 6, 21), precis);
+        const Almanach ete =
+            CalculAlmanach({78.2, 15.6}, JourUT(2024, 6, 21), MoteurChoisi(precis));
         EXPECT_EQ(ete.Corps[CorpsSoleil].Levers.Raison, Absence::ToujoursDessus);
         EXPECT_EQ(ete.Corps[CorpsSoleil].Couchers.Raison, Absence::ToujoursDessus);
         EXPECT_EQ(ete.Corps[CorpsLune].Levers.Raison, Absence::ToujoursDessous);
         EXPECT_EQ(ete.Crepuscules[2].Fins.Raison, Absence::ToujoursDessus);
         EXPECT_DOUBLE_EQ(ete.DureeJourHeures, 24);
 
-        const Almanach hiver = CalculAlmanach({78.2, 15.6}, JourUT(2024, 12, 21), precis);
+        const Almanach hiver =
+            CalculAlmanach({78.2, 15.6}, JourUT(2024, 12, 21), MoteurChoisi(precis));
         EXPECT_EQ(hiver.Corps[CorpsSoleil].Levers.Raison, Absence::ToujoursDessous);
         EXPECT_EQ(hiver.Crepuscules[0].Debuts.Raison, Absence::ToujoursDessous);
         EXPECT_EQ(hiver.DureeJourHeures, 0);
         EXPECT_EQ(hiver.Corps[CorpsSoleil].Passages.size(), 1u);
 
-        const Almanach paris = CalculAlmanach({48.85, 2.35}, JourUT(2024, 3, 1), precis);
+        const Almanach paris =
+            CalculAlmanach({48.85, 2.35}, JourUT(2024, 3, 1), MoteurChoisi(precis));
         EXPECT_EQ(paris.Corps[CorpsLune].Levers.Raison, Absence::PasCeJour);
         EXPECT_EQ(paris.Corps[CorpsLune].Couchers.Raison, Absence::Aucune);
 
         // The day's length is the time the Sun spends up: from rising to setting here.
-        const Almanach eq = CalculAlmanach({0, 0}, JourUT(2024, 3, 20), precis);
+        const Almanach eq = CalculAlmanach({0, 0}, JourUT(2024, 3, 20), MoteurChoisi(precis));
         EXPECT_NEAR(eq.DureeJourHeures * 3600, 12 * 3600 + 6 * 60 + 29, 20);
     }
     EXPECT_EQ(MotsAbsence(CorpsSoleil, TypeEvenement::Lever, Absence::ToujoursDessus),
@@ -208,22 +213,23 @@ TEST(Almanach, LesMotsDesJoursSansEvenement) {
 // twilight of a few minutes, shorter than the scan step, is found; a hair lower there is none.
 TEST(Almanach, UnCrepusculeQuiEffleureLaHauteurNestPasManque) {
     const JourAlmanach jour = JourUT(2024, 12, 21);
-    const Almanach base = CalculAlmanach({78.2, 15.6}, jour, true);
+    const Almanach base = CalculAlmanach({78.2, 15.6}, jour, Moteur::Precis);
     ASSERT_EQ(base.Corps[CorpsSoleil].Passages.size(), 1u);
     const double hauteurMidi = base.Corps[CorpsSoleil].Passages[0].Hauteur;
     const double midi = base.Corps[CorpsSoleil].Passages[0].JJ;
     // Moving north by d lowers the noon Sun by d.
     const double auDessus = 78.2 + (hauteurMidi + 12) - 0.002;
-    const Almanach frole = CalculAlmanach({auDessus, 15.6}, jour, true);
+    const Almanach frole = CalculAlmanach({auDessus, 15.6}, jour, Moteur::Precis);
     const Crepuscule& n = frole.Crepuscules[1];
     ASSERT_EQ(n.Debuts.JJ.size(), 1u);
     ASSERT_EQ(n.Fins.JJ.size(), 1u);
     EXPECT_LT((n.Fins.JJ[0] - n.Debuts.JJ[0]) * 1440, 10);
     EXPECT_GT(n.Fins.JJ[0], midi);
     EXPECT_LT(n.Debuts.JJ[0], midi);
-    EXPECT_NEAR(HauteurCorps(CorpsSoleil, {auDessus, 15.6}, n.Debuts.JJ[0], true), -12, 2e-4);
+    EXPECT_NEAR(HauteurCorps(CorpsSoleil, {auDessus, 15.6}, n.Debuts.JJ[0], Moteur::Precis), -12,
+                2e-4);
 
-    const Almanach sous = CalculAlmanach({auDessus + 0.004, 15.6}, jour, true);
+    const Almanach sous = CalculAlmanach({auDessus + 0.004, 15.6}, jour, Moteur::Precis);
     EXPECT_TRUE(sous.Crepuscules[1].Debuts.JJ.empty());
     EXPECT_EQ(sous.Crepuscules[1].Debuts.Raison, Absence::ToujoursDessous);
 }
@@ -240,16 +246,18 @@ TEST(Almanach, LesPhasesDeLaLune) {
         for (const Cas& c : {Cas{4, 8, PhaseLune::NouvelleLune, "18:20:49"},
                              Cas{3, 17, PhaseLune::PremierQuartier, "04:10:41"},
                              Cas{3, 25, PhaseLune::PleineLune, "07:00:16"}}) {
-            const Almanach a = CalculAlmanach({45, 5}, JourUT(2024, c.mois, c.jour), precis);
+            const Almanach a =
+                CalculAlmanach({45, 5}, JourUT(2024, c.mois, c.jour), MoteurChoisi(precis));
             EXPECT_EQ(a.Phase, c.phase) << c.heure;
             const Reference r{"", 0, 0, 2024, c.mois, c.jour, CorpsLune, Lever, {}};
             EXPECT_NEAR((a.InstantPhase - InstantDe(r, c.heure)) * 1440, 0, precis ? 2 : 5);
         }
-        const Almanach pleine = CalculAlmanach({45, 5}, JourUT(2024, 3, 25), precis);
+        const Almanach pleine = CalculAlmanach({45, 5}, JourUT(2024, 3, 25), MoteurChoisi(precis));
         EXPECT_GT(pleine.FractionLune, 0.98);
-        const Almanach nouvelle = CalculAlmanach({45, 5}, JourUT(2024, 4, 8), precis);
+        const Almanach nouvelle = CalculAlmanach({45, 5}, JourUT(2024, 4, 8), MoteurChoisi(precis));
         EXPECT_LT(nouvelle.FractionLune, 0.01);
-        const Almanach croissant = CalculAlmanach({45, 5}, JourUT(2024, 3, 14), precis);
+        const Almanach croissant =
+            CalculAlmanach({45, 5}, JourUT(2024, 3, 14), MoteurChoisi(precis));
         EXPECT_EQ(croissant.Phase, PhaseLune::PremierCroissant);
         EXPECT_GT(croissant.FractionLune, 0.1);
         EXPECT_LT(croissant.FractionLune, 0.45);
@@ -262,9 +270,9 @@ TEST(Almanach, LesPhasesDeLaLune) {
 TEST(Almanach, UnJourLocalDeVingtCinqHeures) {
     const LieuAlmanach paris{48.85, 2.35};
     const JourAlmanach local{DateVersJourJulien(26, 10, 2024, 22), 25};
-    const Almanach a = CalculAlmanach(paris, local, true);
-    const Almanach veille = CalculAlmanach(paris, JourUT(2024, 10, 26), true);
-    const Almanach jour = CalculAlmanach(paris, JourUT(2024, 10, 27), true);
+    const Almanach a = CalculAlmanach(paris, local, Moteur::Precis);
+    const Almanach veille = CalculAlmanach(paris, JourUT(2024, 10, 26), Moteur::Precis);
+    const Almanach jour = CalculAlmanach(paris, JourUT(2024, 10, 27), Moteur::Precis);
     const double fin = local.DebutJJ + 25.0 / 24;
     for (int k = 0; k < NombreCorpsAlmanach; ++k) {
         auto dans = [&](const std::vector<double>& v1, const std::vector<double>& v2) {
@@ -277,7 +285,8 @@ TEST(Almanach, UnJourLocalDeVingtCinqHeures) {
         const std::vector<double> levers = dans(veille.Corps[k].Levers.JJ, jour.Corps[k].Levers.JJ);
         const std::vector<double> couchers =
             dans(veille.Corps[k].Couchers.JJ, jour.Corps[k].Couchers.JJ);
-        ASSERT_EQ(a.Corps[k].Levers.JJ.size(), levers.size()) << NomCorps(static_cast<CorpsAlmanach>(k));
+        ASSERT_EQ(a.Corps[k].Levers.JJ.size(), levers.size())
+            << NomCorps(static_cast<CorpsAlmanach>(k));
         ASSERT_EQ(a.Corps[k].Couchers.JJ.size(), couchers.size());
         for (size_t i = 0; i < levers.size(); ++i)
             EXPECT_NEAR((a.Corps[k].Levers.JJ[i] - levers[i]) * 86400, 0, 0.05);
@@ -295,8 +304,10 @@ TEST(Almanach, UnJourLocalDeVingtCinqHeures) {
         << t;
     EXPECT_NE(t.find(HeureMinute(jour.Corps[CorpsSoleil].Levers.JJ[0], 1)), std::string::npos);
     const std::string j = JsonAlmanach(a, p);
-    EXPECT_NE(j.find("\"debut\":{\"tu\":\"2024-10-26T22:00:00Z\",\"legal\":\"2024-10-27T00:00:00+02:00\"}"),
-              std::string::npos)
+    EXPECT_NE(
+        j.find(
+            "\"debut\":{\"tu\":\"2024-10-26T22:00:00Z\",\"legal\":\"2024-10-27T00:00:00+02:00\"}"),
+        std::string::npos)
         << j;
     EXPECT_NE(j.find("\"legal\":\"" +
                      InstantISO(jour.Corps[CorpsSoleil].Levers.JJ[0], 1, false) + "\""),
@@ -325,6 +336,16 @@ TEST(Almanach, LesBornesDUnJourLocal) {
     const JourAlmanach j = JourLocal(2024, 3, 31, [&](double jj) { return jj < saut ? 0.0 : 1.0; });
     EXPECT_NEAR((j.DebutJJ - saut) * 86400, 0, 1e-3);
     EXPECT_NEAR(j.DureeHeures, 23, 1e-6);
+    // West of Greenwich: UT - 4 until 2026-09-06 04:00 UT, then UT - 3 (Santiago's change in
+    // tzdata). The 6th begins at the change and lasts 23 hours; the 5th ends there, 24 hours.
+    const double chili = DateVersJourJulien(6, 9, 2026, 4);
+    auto santiago = [&](double jj) { return jj < chili ? -4.0 : -3.0; };
+    const JourAlmanach sixieme = JourLocal(2026, 9, 6, santiago);
+    EXPECT_NEAR((sixieme.DebutJJ - chili) * 86400, 0, 1e-3);
+    EXPECT_NEAR(sixieme.DureeHeures, 23, 1e-6);
+    const JourAlmanach cinquieme = JourLocal(2026, 9, 5, santiago);
+    EXPECT_NEAR((cinquieme.DebutJJ - DateVersJourJulien(5, 9, 2026, 4)) * 86400, 0, 1e-3);
+    EXPECT_NEAR(cinquieme.DureeHeures, 24, 1e-6);
     // Before the Gregorian reform the program's calendar holds: 1000 March 1 (Julian) begins at
     // JD 2086367.5 (PyEphem's Julian calendar), an hour earlier at UT + 1.
     const JourAlmanach ancien = JourLocal(1000, 3, 1, [](double) { return 1.0; });
@@ -335,14 +356,14 @@ TEST(Almanach, UneEntreeSansSensDonneDesListesVides) {
     for (const JourAlmanach j : {JourAlmanach{std::nan(""), 24}, JourAlmanach{2451545, -3},
                                  JourAlmanach{2451545, std::nan("")}, JourAlmanach{1e300, 24}}) {
         for (bool precis : {false, true}) {
-            const Almanach a = CalculAlmanach({45, 5}, j, precis);
+            const Almanach a = CalculAlmanach({45, 5}, j, MoteurChoisi(precis));
             for (const EvenementsCorps& c : a.Corps) {
                 EXPECT_TRUE(c.Levers.JJ.empty());
                 EXPECT_TRUE(c.Passages.empty());
             }
         }
     }
-    const Almanach pole = CalculAlmanach({120, 0}, JourUT(2024, 6, 21), false);
+    const Almanach pole = CalculAlmanach({120, 0}, JourUT(2024, 6, 21), Moteur::Classique);
     EXPECT_EQ(pole.Lieu.Latitude, 90);
     EXPECT_EQ(pole.Corps[CorpsSoleil].Levers.Raison, Absence::ToujoursDessus);
 }

@@ -87,7 +87,7 @@ TEST(Ephemerides, SensDeLaPhaseParRapportALaPassePrecedente) {
 TEST(Ephemerides, LesTextesDeLaLuneLisentLaDateDeLImage) {
     // During an animation the node and full-moon captions carry the frame's own date.
     EntreePasse entree = Entree("21", "1", "2000", "4", "44", 0, 0);
-    entree.Texte7 = "ancien";
+    entree.DateImage = "ancien";
     entree.EtatAnimation = 1;
     entree.PasAnimation = 24; // the node (1.365° a day) is crossed within the step
     Ephemerides e;

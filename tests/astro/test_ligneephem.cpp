@@ -161,11 +161,11 @@ TEST(LignesListe2, PremierJanvier2000AMidi) {
     // azimuth -1.93°, zenith distance 23.05°, 18.7518 h, -23.0329°, hour angle -0.82°; the
     // Moon at 14.8298 h, -10.8984°.
     EntreePasse entree;
-    entree.Texte1 = "1";
-    entree.Texte2 = "1";
-    entree.Texte3 = "2000";
-    entree.Texte4 = "12";
-    entree.Texte5 = "0";
+    entree.Jour = "1";
+    entree.Mois = "1";
+    entree.Annee = "2000";
+    entree.Heure = "12";
+    entree.Minute = "0";
     entree.Phi = 0;
     entree.Lambda = 0;
     Ephemerides e;

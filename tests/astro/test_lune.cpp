@@ -47,7 +47,7 @@ TEST(Lune, Le1erJanvier2000A12h) {
 
 TEST(Lune, EclipseDu21Janvier2000) {
     EntreePasse entree = essai::Entree("21", "1", "2000", "4", "44", 0, 0);
-    entree.Texte7 = "[date]";
+    entree.DateImage = "[date]";
     Ephemerides e;
     const TextesPasse t = CalculEphemerides(entree, e);
     EXPECT_NEAR(e.Lune.PhaseLune, 99.999, 0.0005);

@@ -42,7 +42,7 @@ constexpr Instant Instants[] = {
 Ephemerides Passe(const Instant& i, bool precis) {
     EntreePasse entree = Entree(i.jour, i.mois, i.annee, i.heure, i.minute, i.Phi, i.Lambda);
     entree.DecalageHeures = i.decalage;
-    entree.Precis = precis;
+    entree.MoteurDemande = MoteurChoisi(precis);
     Ephemerides e;
     CalculEphemerides(entree, e);
     return e;
@@ -65,9 +65,9 @@ TEST(PassePrecise, LeMoteurRemplaceLesPlacesEtLeTempsSideral) {
         const ResultatPrecis r = CalculPrecis(p.JourJulien);
         ASSERT_TRUE(r.Valide);
 
-        EXPECT_FALSE(c.Precis);
+        EXPECT_EQ(c.MoteurEmploye, Moteur::Classique);
         EXPECT_EQ(c.DeltaT, 0);
-        EXPECT_TRUE(p.Precis);
+        EXPECT_EQ(p.MoteurEmploye, Moteur::Precis);
         EXPECT_EQ(p.DeltaT, r.DeltaT);
 
         // Sidereal time: the apparent one of the engine, whatever the hours of the day.
@@ -134,7 +134,7 @@ TEST(PassePrecise, LeMoteurRemplaceLesPlacesEtLeTempsSideral) {
 // The Moon's line carries the engine's distance, its constellation and perigee words.
 TEST(PassePrecise, LaLigneDeLaLuneDitLaDistanceDuMoteur) {
     EntreePasse entree = Entree("21", "1", "2000", "4", "44", 43, -2);
-    entree.Precis = true;
+    entree.MoteurDemande = Moteur::Precis;
     Ephemerides e;
     const TextesPasse t = CalculEphemerides(entree, e);
     ASSERT_TRUE(t.LigneLune.has_value());
@@ -176,10 +176,10 @@ TEST(PassePrecise, PlacesPubliees) {
         EntreePasse entree = Entree(c.veille, c.mois, "1992", "23", minute, 43, -2);
         Ephemerides classique;
         CalculEphemerides(entree, classique);
-        entree.Precis = true;
+        entree.MoteurDemande = Moteur::Precis;
         Ephemerides precis;
         CalculEphemerides(entree, precis);
-        ASSERT_TRUE(precis.Precis);
+        ASSERT_EQ(precis.MoteurEmploye, Moteur::Precis);
         ASSERT_NEAR(precis.JourJulien + precis.DeltaT / 86400, c.jourJulienTD, 1e-9);
 
         auto ecart = [&](const Ephemerides& e) {
@@ -210,7 +210,7 @@ TEST(PassePrecise, LesImagesDUneAnimationAvancentSansSaut) {
         EntreePasse entree = Entree("5", "3", "2024", "23", "0", 43, -2);
         entree.EtatAnimation = 1;
         entree.PasAnimation = pas;
-        entree.Precis = true;
+        entree.MoteurDemande = Moteur::Precis;
         entree.DecalageHeures = pas > 0 ? 0 : -22;
         Ephemerides e;
         CalculEphemerides(entree, e);
@@ -218,7 +218,7 @@ TEST(PassePrecise, LesImagesDUneAnimationAvancentSansSaut) {
             const Ephemerides avant = e;
             entree.DecalageHeures += pas;
             CalculEphemerides(entree, e);
-            ASSERT_TRUE(e.Precis);
+            ASSERT_EQ(e.MoteurEmploye, Moteur::Precis);
             EXPECT_NEAR(Ecart(e.AngleSideral, avant.AngleSideral, 360), 15 * 1.0027379 * pas, 1e-6)
                 << image;
             const double lune = EcartSecondes(e.Lune.AlphaLune, e.Lune.DeltaLune,
@@ -252,10 +252,10 @@ TEST(PassePrecise, SansNombreLeMoteurClassiqueReste) {
         EntreePasse entree = Entree("1", "1", annee, heure, "0", 43, -2);
         Ephemerides classique;
         CalculEphemerides(entree, classique);
-        entree.Precis = true;
+        entree.MoteurDemande = Moteur::Precis;
         Ephemerides e;
         CalculEphemerides(entree, e);
-        EXPECT_FALSE(e.Precis);
+        EXPECT_EQ(e.MoteurEmploye, Moteur::Classique);
         EXPECT_EQ(e.DeltaT, 0);
         EXPECT_EQ(std::isnan(e.Lune.AlphaLune), std::isnan(classique.Lune.AlphaLune));
         if (!std::isnan(classique.Lune.AlphaLune)) {
@@ -264,14 +264,14 @@ TEST(PassePrecise, SansNombreLeMoteurClassiqueReste) {
     }
 
     EntreePasse entree = Entree("21", "1", "2000", "4", "44", 43, -2);
-    entree.Precis = true;
+    entree.MoteurDemande = Moteur::Precis;
     Ephemerides e;
     CalculEphemerides(entree, e);
     const Ephemerides precedent = e;
-    entree.Texte2 = "0";
-    entree.Precis = false;
+    entree.Mois = "0";
+    entree.MoteurDemande = Moteur::Classique;
     CalculEphemerides(entree, e);
-    EXPECT_TRUE(e.Precis);
+    EXPECT_EQ(e.MoteurEmploye, Moteur::Precis);
     EXPECT_EQ(e.DeltaT, precedent.DeltaT);
     EXPECT_EQ(e.Mercure, precedent.Mercure);
 }
@@ -280,7 +280,7 @@ TEST(PassePrecise, SansNombreLeMoteurClassiqueReste) {
 TEST(PassePrecise, LeParcoursNommeLeMoteur) {
     for (const bool precis : {false, true}) {
         EntreePasse entree = Entree("21", "1", "2000", "4", "44", 43, -2);
-        entree.Precis = precis;
+        entree.MoteurDemande = MoteurChoisi(precis);
         Ephemerides e;
         CalculEphemerides(entree, e);
         std::string moteur;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -218,6 +219,33 @@ TEST(JourLocal, VingtTroisOuVingtCinqHeuresLesJoursDeChangement) {
     }
     const JourLocal invalide = JourLocalZone("Europe/Paris", 2026, 2, 30);
     EXPECT_EQ(invalide.DebutUT, invalide.FinUT);
+
+    // The program's calendar: Julian before 1582 October 15, astronomical years. Julian days
+    // of 0 h from the Julian calendar's count (Meeus, Astronomical Algorithms, ch. 7: JD 0 at
+    // noon of -4712 January 1, 365.25 days a Julian year; 1500 a leap year), 1582-10-15 the
+    // first Gregorian day, JD 2299160.5, the day after Julian 1582-10-04.
+    struct Ancien {
+        int a, m, j;
+        double jj;
+    } anciens[] = {
+        {1500, 3, 1, 2268992.5},  {0, 1, 1, 1721057.5},     {-4000, 1, 1, 260057.5},
+        {1582, 10, 15, 2299160.5}, {1582, 10, 4, 2299159.5}, {1500, 2, 29, 2268991.5},
+    };
+    for (const Ancien& c : anciens) {
+        const std::int64_t minuit = std::llround((c.jj - 2440587.5) * 86400);
+        const JourLocal utc = JourLocalZone("UTC", c.a, c.m, c.j);
+        EXPECT_EQ(utc.DebutUT, minuit) << c.a << "-" << c.m << "-" << c.j;
+        EXPECT_EQ(utc.FinUT, minuit + 86400) << c.a << "-" << c.m << "-" << c.j;
+        const JourLocal est = JourLocalZone("UTC+5", c.a, c.m, c.j);
+        EXPECT_EQ(est.DebutUT, minuit - 5 * 3600) << c.a << "-" << c.m << "-" << c.j;
+        EXPECT_EQ(est.FinUT, minuit + 19 * 3600) << c.a << "-" << c.m << "-" << c.j;
+    }
+    // The ten days the reform skipped, and a 29 February the Gregorian rule has not.
+    for (const Ancien& c :
+         {Ancien{1582, 10, 10, 0}, Ancien{1582, 10, 5, 0}, Ancien{1700, 2, 29, 0}}) {
+        const JourLocal j = JourLocalZone("UTC", c.a, c.m, c.j);
+        EXPECT_EQ(j.DebutUT, j.FinUT) << c.a << "-" << c.m << "-" << c.j;
+    }
     EXPECT_EQ(SecondesDepuisJourJulien(2461128.5), Mars29);
     EXPECT_DOUBLE_EQ(JourJulienDepuisSecondes(Mars29), 2461128.5);
 }

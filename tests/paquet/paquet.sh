@@ -25,7 +25,8 @@ champ() { dpkg-deb -f "$deb" "$1"; }
 [ "$(champ Version)" = "$version" ] || echoue "Version : $(champ Version)"
 depends=$(champ Depends)
 [ -n "$depends" ] || echoue "Depends vide"
-for d in libqt6gui6 libqt6widgets6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins fonts-dejavu-extra libtimezonemap-data; do
+for d in libqt6gui6 libqt6widgets6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins fonts-dejavu-extra \
+    libtimezonemap-data xplanet-images; do
     tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$d" ||
         echoue "Depends sans $d : $depends"
 done

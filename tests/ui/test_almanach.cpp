@@ -120,7 +120,7 @@ class TestAlmanach : public QObject {
         f_->Coche(kalven::Interrupteur::Precis)->setChecked(true);
         f_->Rafraichir();
         QTRY_COMPARE(a->Calculs(), n + 1);
-        QVERIFY(a->Courant().Precis);
+        QVERIFY(a->Courant().MoteurEmploye == kalven::Moteur::Precis);
         QCOMPARE(t->item(LigneSoleil, ColonneLever)->text(), QStringLiteral("08:15  (07:15 TU)"));
 
         f_.reset();

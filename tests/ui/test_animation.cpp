@@ -282,6 +282,45 @@ class TestAnimation : public QObject {
         QCOMPARE(CompterJaunes(essai::ImageDe(*f_)), 0);
     }
 
+    // While an animation runs, every panel text is on its control as the last frame left it,
+    // among them those only frames write: the date of the view and of the picture, the frame
+    // rate every 20 frames, and the title.
+    void panneauMontrePendantLAnimation() {
+        const QString dateAuDepart = f_->Etiquette5->text();
+        Cliquer(f_->Commande3);
+        auto& m = f_->RafraichissementCentral();
+        QCOMPARE(m.EtatAnimation(), 1);
+        const int debut = f_->CadresDessines();
+        QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - debut >= 23; }, 30000));
+        QCOMPARE(m.EtatAnimation(), 1);
+
+        const kalven::Panneau& p = m.PanneauActuel();
+        for (const kalven::DefinitionTexte& d : kalven::TextesPanneau) {
+            const QString nom = QString::fromLatin1(d.controle.data(), d.controle.size());
+            QWidget* w = f_->findChild<QWidget*>(nom);
+            QVERIFY2(w, qPrintable(nom));
+            const QString attendu = QString::fromStdString(p[d.texte]);
+            if (auto* e = qobject_cast<QLabel*>(w))
+                QCOMPARE(e->text(), attendu);
+            else
+                QCOMPARE(qobject_cast<QLineEdit*>(w)->text(), attendu);
+        }
+
+        // The frames wrote them: the rate, the date that moved on, the picture's date-time at
+        // the same minute, the title ending with that date.
+        QVERIFY2(f_->Etiquette28->text().endsWith(QStringLiteral("/s")),
+                 qPrintable(f_->Etiquette28->text()));
+        const QString date = f_->Etiquette5->text();
+        QVERIFY2(date != dateAuDepart, qPrintable(date));
+        const auto sansEspaces = [](QString t) { return t.remove(QLatin1Char(' ')); };
+        QVERIFY2(sansEspaces(f_->Texte7->text()).startsWith(sansEspaces(date)),
+                 qPrintable(f_->Texte7->text() + QStringLiteral(" | ") + date));
+        QVERIFY2(f_->windowTitle().startsWith(QStringLiteral("Le globe Terrestre")) &&
+                     f_->windowTitle().endsWith(QStringLiteral(" Le : ") + date),
+                 qPrintable(f_->windowTitle()));
+        arreter();
+    }
+
     // Repeated clicks: 1 asks and starts, 2 refreshes once and the animation stops after one
     // more frame, 3 makes the next refresh reset the state and draw once, 4 asks again.
     void etats_data() {

@@ -482,6 +482,7 @@ class TestCommandes : public QObject {
         QTest::newRow("Lignes") << "Coche8" << 1;
         QTest::newRow("Nuit") << "Coche16" << 1;
         QTest::newRow("Précis") << "Coche17" << 1;
+        QTest::newRow("Relief") << "Coche18" << 1;
         QTest::newRow("Parallaxe") << "Coche12" << 0;
         QTest::newRow("Zodiaque") << "Coche10" << 0;
         QTest::newRow("Cadran Solaire") << "Coche9" << 0;

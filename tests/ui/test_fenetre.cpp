@@ -148,6 +148,8 @@ class TestFenetre : public QObject {
                               << "Nuit" << true;
         QTest::newRow("précis") << "Coche17"
                                 << "Précis" << true;
+        QTest::newRow("relief") << "Coche18"
+                                << "Relief" << true;
         // Hidden controls that hold state.
         QTest::newRow("lieux") << "Liste1"
                                << "" << false;
@@ -229,7 +231,7 @@ class TestFenetre : public QObject {
         QCOMPARE(f_->DefilementH1->orientation(), Qt::Horizontal);
         // Zodiac, continents and graticule on, everything else off.
         const QList<QCheckBox*> coches = f_->findChildren<QCheckBox*>();
-        QCOMPARE(coches.size(), 12);
+        QCOMPARE(coches.size(), 13);
         for (QCheckBox* c : coches) {
             const bool attendu = c == f_->Coche(kalven::Interrupteur::Zodiaque) ||
                                  c == f_->Coche(kalven::Interrupteur::Continents) ||
@@ -499,6 +501,33 @@ class TestFenetre : public QObject {
         QVERIFY(f_->Coche(kalven::Interrupteur::Nuit)->isChecked());
         QVERIFY(jour(essai::ImageDe(*f_)) > 1000);
         QTest::mouseClick(f_->Coche(kalven::Interrupteur::Nuit), Qt::LeftButton);
+        QCOMPARE(essai::ImageDe(*f_), avant);
+    }
+
+    // "Relief" lies under the ephemeris list, at the left of the panel as "Nuit" and "Précis",
+    // follows "Précis" in the keyboard order, and a click paints the Earth at once; unticked,
+    // the picture is as it was.
+    void relief() {
+        QCOMPARE(f_->Coche(kalven::Interrupteur::Relief)->x(), f_->Coche(kalven::Interrupteur::Precis)->x());
+        QVERIFY(f_->Coche(kalven::Interrupteur::Relief)->y() > f_->Liste2->y());
+        QWidget* w = f_->Coche(kalven::Interrupteur::Precis)->nextInFocusChain();
+        while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(f_.get()))
+            w = w->nextInFocusChain();
+        QCOMPARE(w, static_cast<QWidget*>(f_->Coche(kalven::Interrupteur::Relief)));
+        f_->Rafraichir();
+        const QImage avant = essai::ImageDe(*f_);
+        auto noirs = [](const QImage& image) {
+            int n = 0;
+            for (int y = image.height() / 3; y < 2 * image.height() / 3; ++y)
+                for (int x = image.width() / 3; x < 2 * image.width() / 3; ++x)
+                    n += (image.pixel(x, y) & 0xFFFFFF) == 0;
+            return n;
+        };
+        QVERIFY(noirs(avant) > 1000);
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Relief), Qt::LeftButton);
+        QVERIFY(f_->Coche(kalven::Interrupteur::Relief)->isChecked());
+        QCOMPARE(noirs(essai::ImageDe(*f_)), 0);
+        QTest::mouseClick(f_->Coche(kalven::Interrupteur::Relief), Qt::LeftButton);
         QCOMPARE(essai::ImageDe(*f_), avant);
     }
 

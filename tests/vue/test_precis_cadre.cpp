@@ -41,12 +41,12 @@ TEST(RafraichissementPrecis, LesImagesAvancentSansSaut) {
     c[Interrupteur::Precis] = true;
     r.DemarrerAnimation(1.0 / 60, GenreAnimation::Temps);
     r.Commencer(c, s);
-    ASSERT_TRUE(r.Ephem().Precis);
+    ASSERT_EQ(r.Ephem().MoteurEmploye, Moteur::Precis);
     for (int image = 2; image <= 60; ++image) {
         const Ephemerides avant = r.Ephem();
         r.CadreSuivant(c, s);
         const Ephemerides& e = r.Ephem();
-        ASSERT_TRUE(e.Precis) << image;
+        ASSERT_EQ(e.MoteurEmploye, Moteur::Precis) << image;
         EXPECT_EQ(e.Lune.AlphaLune, CalculPrecis(e.JourJulien).Lune.Alpha) << image;
         EXPECT_NEAR(e.JourJulien - avant.JourJulien, 1.0 / 1440, 1e-9) << image;
         const double lune = EcartSecondes(e.Lune.AlphaLune, e.Lune.DeltaLune, avant.Lune.AlphaLune,
@@ -59,6 +59,6 @@ TEST(RafraichissementPrecis, LesImagesAvancentSansSaut) {
     }
     c[Interrupteur::Precis] = false;
     r.CadreSuivant(c, s);
-    EXPECT_FALSE(r.Ephem().Precis);
+    EXPECT_EQ(r.Ephem().MoteurEmploye, Moteur::Classique);
     EXPECT_NE(r.Ephem().Lune.AlphaLune, CalculPrecis(r.Ephem().JourJulien).Lune.Alpha);
 }

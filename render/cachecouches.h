@@ -1,0 +1,126 @@
+// The fixed layers of a view kept from one frame to the next: while the centre, the zoom and the
+// globe's place on the surface stay (an animation in time), the graticule and the coastlines
+// are the same calls with the same coordinates at every frame. They are computed once per view
+// and drawn again from what was kept, which draws every pixel as the pass itself would.
+#pragma once
+
+#include "render/cotes.h"
+#include "render/passecotes.h"
+#include "render/projection.h"
+#include "render/surface.h"
+#include "render/surfaceqt.h"
+
+#include <QRgb>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kalven {
+
+// The drawing calls of a pass, in order: runs of segments of one colour and texts. A pass that
+// makes any other call is not kept (Complet() false).
+class AppelsPasse : public Surface {
+  public:
+    // `cible`: the surface the calls are meant for, whose extent and grid the pass may read.
+    explicit AppelsPasse(const Surface& cible);
+
+    bool Complet() const { return complet_; }
+    // Draws the calls kept on `surface`, segments of one colour together.
+    void Rejouer(Surface& surface) const;
+    std::size_t NombreSegments() const { return traits_.size(); }
+
+    double LargeurEchelle() const override { return largeur_; }
+    double HauteurEchelle() const override { return hauteur_; }
+    int ColonnesPixels() const override { return colonnes_; }
+    int LignesPixels() const override { return lignes_; }
+    void Segment(double x1, double y1, double x2, double y2, Couleur couleur) override;
+    void Texte(double x, double y, std::string_view texte, Couleur couleur) override;
+
+    void DefinirEchelle(double, double) override { complet_ = false; }
+    void Effacer() override { complet_ = false; }
+    void EpaisseurTrait(int) override { complet_ = false; }
+    void Cercle(double, double, double, Couleur, Couleur, bool) override { complet_ = false; }
+    void Point(double, double, Couleur) override { complet_ = false; }
+    void Plage(int, int, int, Couleur) override { complet_ = false; }
+    void Police(std::string_view, double, bool) override { complet_ = false; }
+    void Gras(bool) override { complet_ = false; }
+
+  private:
+    struct Appel {
+        Couleur Trait;
+        std::size_t Debut, Fin; // segments [Debut, Fin) of traits_, or a text when Debut == Fin
+        double X = 0, Y = 0;
+        std::string Texte;
+    };
+    std::vector<Appel> appels_;
+    std::vector<Surface::Trait> traits_;
+    double largeur_, hauteur_;
+    int colonnes_, lignes_;
+    bool complet_ = true;
+};
+
+// The pixels a pass leaves on a picture of flat colours, kept for each of these colours: a
+// pixel's final value depends only on its value before the pass (the coverage of a line or a
+// glyph at a pixel is a matter of geometry), so on a picture whose every pixel has one of the
+// colours kept, the pass's result is read back pixel by pixel.
+class CalqueFixe {
+  public:
+    // Draws `appels` onto `surface` through the pixels kept, when the surface holds only flat
+    // colours and the view and the surface's settings are those of the call before; false
+    // (nothing drawn) otherwise. `cle`: the view the calls were made for.
+    bool Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQt& surface);
+    void Oublier();
+
+  private:
+    // False when the pixels to keep would be too many.
+    bool preparer(const AppelsPasse& appels);
+
+    std::optional<CleVue> cle_;
+    std::optional<ReglagesSurfaceQt> reglages_;
+    std::vector<QRgb> fonds_;           // the flat colours kept
+    std::vector<std::uint32_t> pixels_; // offsets of the pixels the pass changes
+    std::vector<QRgb>
+        valeurs_; // those pixels after the pass: pixel p on colour k at p * colours + k
+    struct Suite {
+        std::size_t Rang, Longueur; // pixels_[Rang] and the Longueur - 1 that follow it in a row
+    };
+    std::vector<Suite> suites_;
+    bool refuse_ = false; // the view's pixels are too many to keep
+};
+
+// The graticule of the last view, drawn again while the view stays.
+class CacheGraticule {
+  public:
+    void Dessiner(const Projection& projection, Surface& surface);
+
+  private:
+    std::optional<CleVue> cle_;
+    std::optional<AppelsPasse> appels_;
+    CalqueFixe calque_;
+};
+
+// The coastlines of the last view and outline, drawn again while both stay.
+class CacheCotes {
+  public:
+    ResultatCotes Dessiner(const Projection& projection, Surface& surface,
+                           std::span<const PointCote> contour, bool contourComplet);
+
+  private:
+    std::optional<CleVue> cle_;
+    std::vector<PointCote> contour_;
+    bool contourComplet_ = true;
+    std::optional<AppelsPasse> appels_;
+    ResultatCotes resultat_;
+};
+
+// What a frame keeps of its fixed layers.
+struct CacheCouches {
+    CacheGraticule Graticule;
+    CacheCotes Cotes;
+};
+
+} // namespace kalven

@@ -1,0 +1,493 @@
+#include "render/relief.h"
+
+#include "astro/angles.h"
+
+#include <QByteArray>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sys/mman.h>
+#include <cstdio>
+
+namespace kalven {
+
+namespace {
+
+constexpr double DemiTour = 3.14159265358979323846;
+
+// The arc tangent of t in [0, 1], within 1e-5 radian: a hundredth of a texel of a 2048-column
+// picture, and a fifth of a pixel at a magnification of fifty.
+[[gnu::always_inline]] inline double ArcTangenteUnite(double t) {
+    const double t2 = t * t;
+    return t * (0.99997726 +
+                t2 * (-0.33262347 +
+                      t2 * (0.19354346 + t2 * (-0.11643287 + t2 * (0.05265332 - t2 * 0.01172120)))));
+}
+
+[[gnu::always_inline]] inline double ArcTangente2(double y, double x) {
+    const double ax = std::fabs(x), ay = std::fabs(y);
+    const double grand = std::max(ax, ay);
+    if (!(grand > 0)) return 0;
+    double r = ArcTangenteUnite(std::min(ax, ay) / grand);
+    if (ay > ax) r = DemiTour / 2 - r;
+    if (x < 0) r = DemiTour - r;
+    return y < 0 ? -r : r;
+}
+
+// Bilinear mix of two colours 0xRRGGBB, f in 0..256 the share of b.
+[[gnu::always_inline]] inline std::uint32_t Melange(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+    const std::uint32_t g = 256 - f;
+    const std::uint32_t rb = (((a & 0xFF00FF) * g + (b & 0xFF00FF) * f) >> 8) & 0xFF00FF;
+    const std::uint32_t v = (((a & 0x00FF00) * g + (b & 0x00FF00) * f) >> 8) & 0x00FF00;
+    return rb | v;
+}
+
+// A texel position in 1/256 of a texel: U along the row, wrapped round; V down the columns,
+// held within the picture.
+[[gnu::always_inline]] inline std::uint32_t Texel(const ImageTerre& image, std::int32_t U, std::int32_t V) {
+    const int w = image.Largeur, h = image.Hauteur;
+    int iu = U >> 8;
+    const std::uint32_t fu = static_cast<std::uint32_t>(U & 255);
+    if (iu >= w)
+        iu -= w;
+    else if (iu < 0)
+        iu += w;
+    if (iu < 0 || iu >= w) {
+        iu %= w;
+        if (iu < 0) iu += w;
+    }
+    const int iu1 = iu + 1 == w ? 0 : iu + 1;
+    const std::int32_t Vmax = (h - 1) * 256;
+    V = std::clamp(V, 0, Vmax);
+    const int iv = V >> 8;
+    const std::uint32_t fv = static_cast<std::uint32_t>(V & 255);
+    const int iv1 = std::min(iv + 1, h - 1);
+    const std::uint32_t* l0 = image.Pixels.data() + static_cast<std::size_t>(iv) * w;
+    const std::uint32_t* l1 = image.Pixels.data() + static_cast<std::size_t>(iv1) * w;
+    return Melange(Melange(l0[iu], l0[iu1], fu), Melange(l1[iu], l1[iu1], fu), fv);
+}
+
+ImageTerre Moitie(const ImageTerre& image) {
+    ImageTerre m;
+    m.Largeur = image.Largeur / 2;
+    m.Hauteur = image.Hauteur / 2;
+    m.Pixels.resize(static_cast<std::size_t>(m.Largeur) * m.Hauteur);
+    for (int j = 0; j < m.Hauteur; ++j)
+        for (int i = 0; i < m.Largeur; ++i) {
+            const std::size_t a = static_cast<std::size_t>(2 * j) * image.Largeur + 2 * i;
+            const std::size_t b = a + static_cast<std::size_t>(image.Largeur);
+            const std::uint32_t p[4] = {image.Pixels[a], image.Pixels[a + 1], image.Pixels[b],
+                                        image.Pixels[b + 1]};
+            std::uint32_t r = 0, g = 0, bl = 0;
+            for (std::uint32_t c : p) {
+                r += (c >> 16) & 0xFF;
+                g += (c >> 8) & 0xFF;
+                bl += c & 0xFF;
+            }
+            m.Pixels[static_cast<std::size_t>(j) * m.Largeur + i] =
+                ((r + 2) / 4) << 16 | ((g + 2) / 4) << 8 | ((bl + 2) / 4);
+        }
+    return m;
+}
+
+// The floor of x, for |x| below 2^30, without a call to the library: truncation of a value
+// made positive.
+[[gnu::always_inline]] inline std::int32_t Plancher(double x) {
+    constexpr double Decalage = 1 << 30;
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(x + Decalage) - (1ll << 30));
+}
+
+bool Fini(double x) {
+    return std::isfinite(x);
+}
+
+// Reads back what the Moon's shadow does to a white row: the share of the light left at each
+// pixel, which the day picture is then multiplied by.
+class LumiereRestante final : public Surface {
+  public:
+    std::vector<std::uint32_t> parts; // in 256ths, from column `debut`
+    int debut = 0;
+    int colonnes = 0, lignes = 0;
+    double largeur = 0, hauteur = 0;
+
+    double LargeurEchelle() const override { return largeur; }
+    double HauteurEchelle() const override { return hauteur; }
+    void DefinirEchelle(double, double) override {}
+    void Effacer() override {}
+    void EpaisseurTrait(int) override {}
+    void Segment(double, double, double, double, Couleur) override {}
+    void Cercle(double, double, double, Couleur, Couleur, bool) override {}
+    void Point(double, double, Couleur) override {}
+    int ColonnesPixels() const override { return colonnes; }
+    int LignesPixels() const override { return lignes; }
+    void Plage(int, int x1, int x2, Couleur couleur) override {
+        for (int x = x1; x < x2; ++x) ecrire(x, couleur);
+    }
+    void Pixels(int, int x, const Couleur* couleurs, int n) override {
+        for (int i = 0; i < n; ++i) ecrire(x + i, couleurs[i]);
+    }
+    void Police(std::string_view, double, bool) override {}
+    void Gras(bool) override {}
+    void Texte(double, double, std::string_view, Couleur) override {}
+
+  private:
+    void ecrire(int x, Couleur c) {
+        const long long k = static_cast<long long>(x) - debut;
+        if (k < 0 || k >= static_cast<long long>(parts.size())) return;
+        parts[static_cast<std::size_t>(k)] =
+            static_cast<std::uint32_t>(std::clamp(c.g, 0, 255) * 256 / 255);
+    }
+};
+
+} // namespace
+
+void DemanderGrandesPages(void* p, std::size_t octets) {
+    ::madvise(p, octets, MADV_HUGEPAGE);
+}
+
+std::optional<ImageTerre> DecoderImageTerre(std::string_view octets, std::string& raison,
+                                            int largeur, int hauteur) {
+    QImage image;
+    if (octets.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        !image.loadFromData(reinterpret_cast<const uchar*>(octets.data()),
+                            static_cast<int>(octets.size())) ||
+        image.isNull()) {
+        raison = "ce n'est pas une image lisible";
+        return std::nullopt;
+    }
+    if (image.width() < CoteImageTerreMin || image.height() < CoteImageTerreMin ||
+        image.width() > LargeurImageTerreMax || image.height() > HauteurImageTerreMax) {
+        raison = "l'image n'a pas une taille permise";
+        return std::nullopt;
+    }
+    if (largeur > 0 && hauteur > 0 && (image.width() != largeur || image.height() != hauteur))
+        image = image.scaled(largeur, hauteur, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) {
+        raison = "ce n'est pas une image lisible";
+        return std::nullopt;
+    }
+    ImageTerre t;
+    t.Largeur = image.width();
+    t.Hauteur = image.height();
+    t.Pixels.resize(static_cast<std::size_t>(t.Largeur) * t.Hauteur);
+    for (int j = 0; j < t.Hauteur; ++j) {
+        const QRgb* ligne = reinterpret_cast<const QRgb*>(image.constScanLine(j));
+        for (int i = 0; i < t.Largeur; ++i)
+            t.Pixels[static_cast<std::size_t>(j) * t.Largeur + i] = ligne[i] & 0xFFFFFFu;
+    }
+    return t;
+}
+
+TextureTerre::TextureTerre(ImageTerre image) {
+    const bool valide = image.Largeur >= 1 && image.Hauteur >= 1 &&
+                        image.Pixels.size() ==
+                            static_cast<std::size_t>(image.Largeur) * image.Hauteur;
+    if (!valide) return;
+    niveaux_.push_back(std::move(image));
+    while (niveaux_.back().Largeur >= 128 && niveaux_.back().Hauteur >= 64 &&
+           niveaux_.back().Largeur % 2 == 0 && niveaux_.back().Hauteur % 2 == 0)
+        niveaux_.push_back(Moitie(niveaux_.back()));
+}
+
+std::uint32_t CouleurImage(const ImageTerre& image, double latitude, double lonEst) {
+    if (image.Largeur < 1 || image.Hauteur < 1 || !Fini(latitude) || !Fini(lonEst)) return 0;
+    double u = (lonEst + 180) / 360 * image.Largeur - 0.5;
+    u = std::fmod(u, image.Largeur);
+    if (u < 0) u += image.Largeur;
+    const double v = std::clamp((90 - latitude) / 180 * image.Hauteur - 0.5, -1.0,
+                                static_cast<double>(image.Hauteur));
+    return Texel(image, static_cast<std::int32_t>(std::floor(u * 256)),
+                 static_cast<std::int32_t>(std::floor(v * 256)));
+}
+
+double PartJour(double hauteurSoleil) {
+    if (!(hauteurSoleil < HauteurJour)) return 1;
+    if (!(hauteurSoleil > HauteurAstronomique)) return 0;
+    return (hauteurSoleil - HauteurAstronomique) / (HauteurJour - HauteurAstronomique);
+}
+
+// The pixel centres of a row are X = a i + b in the view frame, of a column Y = c j + d, as the
+// night pass takes them. For each pixel on the disc the point of the sphere (X, Y, Z) is turned
+// back into the Earth's frame, and its longitude and latitude give the texel. The arc tangents
+// are taken exactly every few pixels only: between two exact ones the texel position is
+// interpolated, once a third exact one, in the middle, shows that the straight line stays
+// near it; else (near the poles and the limb) the span is cut in two, down to single pixels.
+void PasseRelief(const Projection& projection, Surface& surface, const TextureTerre& jour,
+                 const TextureTerre* nuit, const EntreeNuit* soleil, MemoireRelief* memoire,
+                 bool enMouvement, const OmbreLune* ombre) {
+    const int colonnes = surface.ColonnesPixels(), lignes = surface.LignesPixels();
+    const double largeur = surface.LargeurEchelle(), hauteur = surface.HauteurEchelle();
+    const double grs = projection.Grs();
+    if (jour.Niveaux() < 1 || colonnes < 1 || lignes < 1 || !(largeur > 0) || !(hauteur > 0) ||
+        !(grs > 0) || !Fini(grs) || !Fini(projection.Lambda()) || !Fini(projection.T()) ||
+        !Fini(projection.CentreX()) || !Fini(projection.CentreY()))
+        return;
+    const bool avecNuit = nuit && soleil && nuit->Niveaux() >= 1 &&
+                          nuit->Niveau(0).Largeur == jour.Niveau(0).Largeur &&
+                          nuit->Niveau(0).Hauteur == jour.Niveau(0).Hauteur &&
+                          Fini(soleil->DeltaSoleil) && Fini(soleil->AngleGreenwichSoleil);
+
+    // The same inputs as the picture kept: written again as it was.
+    const std::array<double, 12> cle{projection.Lambda(),
+                                     projection.T(),
+                                     grs,
+                                     projection.CentreX(),
+                                     projection.CentreY(),
+                                     static_cast<double>(colonnes),
+                                     static_cast<double>(lignes),
+                                     largeur,
+                                     hauteur,
+                                     avecNuit ? soleil->DeltaSoleil : 0.0,
+                                     avecNuit ? soleil->AngleGreenwichSoleil : 0.0,
+                                     enMouvement ? 1.0 : 0.0};
+    const TextureTerre* nuitLue = avecNuit ? nuit : nullptr;
+    const bool ombrePossible = avecNuit && ombre && ombre->Valide;
+    if (memoire && !ombrePossible && memoire->valide_ && memoire->cle_ == cle &&
+        memoire->jour_ == &jour && memoire->nuit_ == nuitLue) {
+        for (const MemoireRelief::Plage& p : memoire->plages_)
+            surface.PixelsRgb(p.ligne, p.x1,
+                           std::span<const std::uint32_t>(memoire->pixels_.data() + p.debut, p.n));
+        return;
+    }
+    // The Moon's shadow on the day side, when it falls on the view.
+    std::optional<AttenuationOmbre> attenuation;
+    if (avecNuit && ombre && ombre->Valide) {
+        attenuation.emplace(projection, surface, *ombre);
+        if (!attenuation->Active()) attenuation.reset();
+    }
+    const bool garder = memoire && !attenuation &&
+                        static_cast<std::size_t>(colonnes) * static_cast<std::size_t>(lignes) <=
+                            MemoireRelief::PixelsMemoireMax;
+    if (memoire) {
+        memoire->valide_ = false;
+        memoire->plages_.clear();
+        memoire->pixels_.clear();
+    }
+
+    const double uniteX = largeur / colonnes, uniteY = hauteur / lignes;
+    const double a = uniteX / (90 * grs), b = (0.5 * uniteX - projection.CentreX()) / (90 * grs);
+    const double c = -uniteY / (90 * grs), d = -(0.5 * uniteY - projection.CentreY()) / (90 * grs);
+
+    // The level whose texel is nearest to a pixel at the centre of the disc, never smaller.
+    int niveau = 0;
+    {
+        const double texelsParPixel = jour.Niveau(0).Largeur / (2 * DemiTour) * std::fabs(a);
+        double r = enMouvement ? 2 * texelsParPixel : texelsParPixel;
+        while (r > 1.05 && niveau + 1 < jour.Niveaux() &&
+               (!avecNuit || niveau + 1 < nuit->Niveaux())) {
+            r /= 2;
+            ++niveau;
+        }
+    }
+    const ImageTerre& imageJour = jour.Niveau(niveau);
+    const ImageTerre* imageNuit = avecNuit ? &nuit->Niveau(niveau) : nullptr;
+    const int W = imageJour.Largeur, H = imageJour.Hauteur;
+
+    const double sinT = std::sin(projection.T() * Rad), cosT = std::cos(projection.T() * Rad);
+    const double lambda = projection.Lambda() * Rad;
+    const double echelleU = W / (2 * DemiTour), echelleV = H / DemiTour;
+    // The texel position, in 1/256 texel, of the view point (x, y, z).
+    struct Position {
+        double u, v;
+        double cosLat; // the cosine of the latitude
+    };
+    auto exacte = [&](double x, double y, double z) -> Position {
+        const double sinPhi = cosT * y - sinT * z;
+        const double p = sinT * y + cosT * z;
+        double lonEst = ArcTangente2(x, p) - lambda;
+        const double cosLat = std::sqrt(x * x + p * p);
+        const double lat = ArcTangente2(sinPhi, cosLat);
+        double u = (lonEst + DemiTour) * echelleU - 0.5;
+        if (u < 0) u += W;
+        if (u >= W) u -= W;
+        if (!(u >= 0 && u < W)) u = 0;
+        return {u * 256, ((DemiTour / 2 - lat) * echelleV - 0.5) * 256, cosLat};
+    };
+
+    DirectionVue s{};
+    double sinJour = 0, sinNuit = 0;
+    // The share of the day (in 256ths) against the sine of the Sun's altitude through the
+    // twilight, in steps of a fiftieth of a degree.
+    constexpr int PasCrepuscule = 1024;
+    std::array<std::uint16_t, PasCrepuscule + 1> partCrepuscule{};
+    double versPas = 0;
+    if (avecNuit) {
+        s = projection.VersVue(soleil->DeltaSoleil, soleil->AngleGreenwichSoleil);
+        sinJour = std::sin(HauteurJour * Rad);
+        sinNuit = std::sin(HauteurAstronomique * Rad);
+        versPas = PasCrepuscule / (sinJour - sinNuit);
+        for (int k = 0; k <= PasCrepuscule; ++k) {
+            const double sinH = sinNuit + (k + 0.5) / versPas;
+            partCrepuscule[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(
+                std::lround(PartJour(std::asin(std::min(sinH, 1.0)) / Rad) * 256));
+        }
+    }
+    const double W256 = 256.0 * W;
+    // Rows near the poles of the picture: every pixel exact.
+    const double margePole = 256.0 * H * 4 / 180;
+
+    auto borne = [](double x, int bas, int haut) {
+        if (!(x > bas)) return bas;
+        if (!(x < haut)) return haut;
+        return static_cast<int>(x);
+    };
+    const int j0 = borne(std::ceil((1 - d) / c), 0, lignes);
+    const int j1 = borne(std::floor((-1 - d) / c), -1, lignes - 1);
+    constexpr int Pas = 32;
+    std::vector<std::uint32_t> rangee(static_cast<std::size_t>(colonnes));
+    std::vector<std::int32_t> us(static_cast<std::size_t>(colonnes)),
+        vs(static_cast<std::size_t>(colonnes));
+
+    LumiereRestante restante;
+    restante.colonnes = colonnes;
+    restante.lignes = lignes;
+    restante.largeur = largeur;
+    restante.hauteur = hauteur;
+    // The disc in bands of columns, each row by row: the texels of a band come back from one
+    // row to the next while they are still in the caches.
+    constexpr int LargeurBande = 96;
+    for (int bande = 0; bande < colonnes; bande += LargeurBande)
+    for (int j = j0; j <= j1; ++j) {
+        const double y = c * j + d;
+        const double r2 = 1 - y * y;
+        if (!(r2 >= 0)) continue;
+        const double r = std::sqrt(r2);
+        const int i0 = std::max(borne(std::ceil((-r - b) / a), 0, colonnes), bande);
+        const int i1 = std::min(borne(std::floor((r - b) / a), -1, colonnes - 1),
+                                bande + LargeurBande - 1);
+        if (i0 > i1) continue;
+        auto z = [&](int i) {
+            const double x = a * i + b;
+            return std::sqrt(std::max(0.0, r2 - x * x));
+        };
+        auto exactePixel = [&](int i) { return exacte(a * i + b, y, z(i)); };
+
+        // The texel positions of the row: exact at both ends of a span of pixels, and
+        // interpolated in between once the exact position in its middle lies near the straight
+        // line; else the span is cut in two at its middle, down to single pixels.
+        auto poser = [&](int i, Position e) {
+            us[static_cast<std::size_t>(i)] = Plancher(e.u);
+            vs[static_cast<std::size_t>(i)] = Plancher(e.v);
+        };
+        auto remplir = [&](auto&& soi, int p, Position pp, int q, Position pq) -> void {
+            if (q - p < 2) return;
+            // Unwrapped across the date line: within a span the longitude moves by less than
+            // half a turn.
+            auto deplier = [&](Position x) {
+                if (x.u - pp.u > W256 / 2) x.u -= W256;
+                if (x.u - pp.u < -W256 / 2) x.u += W256;
+                return x;
+            };
+            const Position pqd = deplier(pq);
+            const int m = (p + q) / 2;
+            const Position pmBrut = exactePixel(m);
+            const Position pm = deplier(pmBrut);
+            const bool pres = pp.v < margePole || pp.v > 256.0 * H - margePole ||
+                              pq.v < margePole || pq.v > 256.0 * H - margePole;
+            const double t = static_cast<double>(m - p) / (q - p);
+            // The error along the parallel counts on the ground, by the cosine of the
+            // latitude.
+            const double cosLat = pm.cosLat;
+            // Half the texels a pixel spans there is allowed (near the limb a pixel spans
+            // many), never less than half a texel: a shift a bilinear read does not show.
+            auto pas = [&](const Position& x, const Position& y2) {
+                const double du = (y2.u - x.u) * cosLat, dv = y2.v - x.v;
+                return std::sqrt(du * du + dv * dv);
+            };
+            const double taux =
+                std::max(pas(pp, pm) / (m - p), pas(pm, pqd) / (q - m)) / 256;
+            const double tolerance = 128 * std::max(1.0, taux);
+            const bool lineaire =
+                !pres && std::fabs(pp.u + t * (pqd.u - pp.u) - pm.u) * cosLat < tolerance &&
+                std::fabs(pp.v + t * (pqd.v - pp.v) - pm.v) < tolerance;
+            if (lineaire) {
+                const double du = (pqd.u - pp.u) / (q - p), dv = (pqd.v - pp.v) / (q - p);
+                for (int i = p + 1; i < q; ++i)
+                    poser(i, {pp.u + du * (i - p), pp.v + dv * (i - p), 0});
+                return;
+            }
+            poser(m, pmBrut);
+            soi(soi, p, pp, m, pmBrut);
+            soi(soi, m, pmBrut, q, pq);
+        };
+        {
+            int p = i0;
+            Position pp = exactePixel(p);
+            poser(p, pp);
+            while (p < i1) {
+                const int q = std::min(p + Pas, i1);
+                const Position pq = exactePixel(q);
+                poser(q, pq);
+                remplir(remplir, p, pp, q, pq);
+                p = q;
+                pp = pq;
+            }
+        }
+
+        // The light the Moon's shadow leaves along the row.
+        const std::uint32_t* lumiere = nullptr;
+        if (attenuation) {
+            restante.debut = i0;
+            restante.parts.assign(static_cast<std::size_t>(i1 - i0 + 1), 256);
+            attenuation->Remplir(restante, j, i0, i1 + 1, Couleur{255, 255, 255}, y, r2, a, b);
+            lumiere = restante.parts.data();
+        }
+        auto jourEn = [&](std::size_t k) {
+            const std::uint32_t c = Texel(imageJour, us[k], vs[k]);
+            return lumiere ? Melange(0, c, lumiere[k - static_cast<std::size_t>(i0)]) : c;
+        };
+
+        // The colours. The texels a few pixels ahead are asked of the memory early: the
+        // picture is larger than the caches, and the reads of a row fall on many of its rows.
+        constexpr int Avance = 12;
+        auto prevenir = [&](const ImageTerre& image, int i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const int iv = std::clamp(vs[k] >> 8, 0, image.Hauteur - 1);
+            const int iu = std::clamp(us[k] >> 8, 0, image.Largeur - 1);
+            const std::uint32_t* l = image.Pixels.data() + static_cast<std::size_t>(iv) * image.Largeur;
+            __builtin_prefetch(l + iu);
+            if (iv + 1 < image.Hauteur) __builtin_prefetch(l + image.Largeur + iu);
+        };
+        for (int i = i0; i <= i1; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (i + Avance <= i1) {
+                prevenir(imageJour, i + Avance);
+                if (imageNuit) prevenir(*imageNuit, i + Avance);
+            }
+            if (!imageNuit) {
+                rangee[k] = jourEn(k);
+                continue;
+            }
+            const double x = a * i + b;
+            const double sinH = s.X * x + s.Y * y + s.Z * z(i);
+            if (sinH >= sinJour) {
+                rangee[k] = jourEn(k);
+            } else if (!(sinH > sinNuit)) {
+                rangee[k] = Texel(*imageNuit, us[k], vs[k]);
+            } else {
+                const int pas = std::min(static_cast<int>((sinH - sinNuit) * versPas), PasCrepuscule);
+                const std::uint32_t f = partCrepuscule[static_cast<std::size_t>(pas)];
+                rangee[k] = Melange(Texel(*imageNuit, us[k], vs[k]),
+                                    jourEn(k), f);
+            }
+        }
+        const std::span<const std::uint32_t> plage(rangee.data() + i0,
+                                                   static_cast<std::size_t>(i1 - i0 + 1));
+        surface.PixelsRgb(j, i0, plage);
+        if (garder) {
+            memoire->plages_.push_back({j, i0, memoire->pixels_.size(), plage.size()});
+            memoire->pixels_.insert(memoire->pixels_.end(), plage.begin(), plage.end());
+        }
+    }
+    if (garder) {
+        memoire->valide_ = true;
+        memoire->cle_ = cle;
+        memoire->jour_ = &jour;
+        memoire->nuit_ = nuitLue;
+    }
+}
+
+} // namespace kalven
