@@ -203,9 +203,13 @@ AttenuationOmbre::AttenuationOmbre(const Projection& projection, const Surface& 
     b_ = (0.5 * uniteX - projection.CentreX()) / (90 * grs);
     c_ = -uniteY / (90 * grs);
     d_ = -(0.5 * uniteY - projection.CentreY()) / (90 * grs);
+    // Nodes every 8 pixels; every 16 where 16 pixels span less than 0.08 of the Sun's radius on
+    // the plane (the error of the interpolation grows as the fourth power of their spacing).
+    const double pixel = std::max(std::fabs(a_), std::fabs(c_));
+    maille_ = 16 * pixel <= 0.04 * (ombre.L1 + ombre.L2) ? MailleMax : 8;
     // Two nodes past the box's last cell on the right and below: the fourth differences.
-    nNoeuds_ = (i1_ - i0_) / Maille + 3;
-    nRangs_ = (j1_ - j0_) / Maille + 3;
+    nNoeuds_ = (i1_ - i0_) / maille_ + 3;
+    nRangs_ = (j1_ - j0_) / maille_ + 3;
     noeuds_.assign(static_cast<std::size_t>(nNoeuds_ + 2) * static_cast<std::size_t>(nRangs_ + 2),
                    Noeud{});
     faits_.assign(static_cast<std::size_t>(nRangs_ + 2), false);
@@ -251,7 +255,7 @@ double AttenuationOmbre::Approchee(double x, double y, double z, double& erreur)
     return Fractions()(distance * inverse, (l1 - l2) * 0.5 * inverse, erreur);
 }
 
-// The exact fraction at the grid's nodes, every Maille pixels from the box's corner (one node
+// The exact fraction at the grid's nodes, every maille_ pixels from the box's corner (one node
 // beyond it on each side), a row of nodes at a time, with the part of the shadow each lies in;
 // zone 4 off the disc and where the Sun is near the horizon (f drops to 0 below it).
 const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
@@ -260,9 +264,9 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
     Noeud* ligne = &noeuds_[indice * colonnes];
     if (faits_[indice]) return ligne;
     faits_[indice] = true;
-    const double y = c_ * (j0_ + rang * Maille) + d_;
+    const double y = c_ * (j0_ + rang * maille_) + d_;
     for (std::size_t k = 0; k < colonnes; ++k) {
-        const double x = a_ * (i0_ + (static_cast<int>(k) - 1) * Maille) + b_;
+        const double x = a_ * (i0_ + (static_cast<int>(k) - 1) * maille_) + b_;
         const double z2 = 1 - x * x - y * y;
         Noeud n{0, 4};
         if (z2 > 0) {
@@ -420,9 +424,9 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     // shadow, f is the bicubic interpolation of the 4 × 4 nodes around it, its error bounded
     // from their fourth differences; elsewhere it comes from the table at each pixel. Either way a pixel
     // whose value lies within that bound of a rounding edge takes the exact fraction's colour.
-    const int rang = (j - j0_) / Maille;
+    const int rang = (j - j0_) / maille_;
     const Cellule* ligne = LigneCellules(rang);
-    const double v = static_cast<double>(j - j0_ - rang * Maille) / Maille;
+    const double v = static_cast<double>(j - j0_ - rang * maille_) / maille_;
     // Lagrange's weights of the node rows rang − 1 to rang + 2 at v.
     const double poids[4] = {-v * (v - 1) * (v - 2) / 6, (v + 1) * (v - 1) * (v - 2) / 2,
                              -(v + 1) * v * (v - 2) / 2, (v + 1) * v * (v - 1) / 6};
@@ -430,9 +434,9 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     for (int l = 0; l < 4; ++l) noeuds[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
     const std::uint32_t plein = rgb[0], noir = Rgb(Teinte(couleur, 1));
     for (int i = d; i < f;) {
-        const int cellule = (i - i0_) / Maille;
-        const int premier = i0_ + cellule * Maille;
-        const int finCellule = std::min(f, premier + Maille);
+        const int cellule = (i - i0_) / maille_;
+        const int premier = i0_ + cellule * maille_;
+        const int finCellule = std::min(f, premier + maille_);
         const Cellule& c = ligne[cellule];
         // No shadow, or the umbra all over; or by the penumbra's edge (f grows there as the
         // power 3/2 of the distance inside, a convex function, so no larger than at the
@@ -444,7 +448,7 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         }
         if (c.cubique) {
             // The four node columns at the row's height, then the cubic through them along
-            // the row, u = (i − premier) / Maille from the cell's left node.
+            // the row, u = (i − premier) / maille_ from the cell's left node.
             double col[4];
             for (int k = 0; k < 4; ++k)
                 col[k] = poids[0] * noeuds[0][cellule + k].f + poids[1] * noeuds[1][cellule + k].f +
@@ -452,10 +456,10 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
             const double a2 = 0.5 * (col[0] - 2 * col[1] + col[2]);
             const double a3 = (col[3] - 3 * col[2] + 3 * col[1] - col[0]) * (1.0 / 6);
             const double a1 = col[2] - col[1] - a2 - a3;
-            const double c0 = col[1], c1 = a1 * (1.0 / Maille), c2 = a2 * (1.0 / (Maille * Maille)),
-                         c3 = a3 * (1.0 / (Maille * Maille * Maille));
+            const double c0 = col[1], c1 = a1 * (1.0 / maille_), c2 = a2 * (1.0 / (maille_ * maille_)),
+                         c3 = a3 * (1.0 / (maille_ * maille_ * maille_));
             const double erreur = c.erreur;
-            double valeurs[Maille];
+            double valeurs[MailleMax];
             const int n = finCellule - i, decalage = i - premier;
             for (int m = 0; m < n; ++m) {
                 const double u = static_cast<double>(m + decalage);

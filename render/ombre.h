@@ -28,7 +28,8 @@ class AttenuationOmbre {
                  double a, double b);
 
   private:
-    static constexpr int Maille = 8;
+    static constexpr int MailleMax = 16;
+    int maille_ = 8; // pixels between nodes of the grid
     struct Noeud {
         double f = 0;
         unsigned char zone = 0; // 0 no shadow, 1 partial, 2 umbra, 3 within an antumbra, 4 none
