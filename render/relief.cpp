@@ -98,8 +98,9 @@ ImageTerre Moitie(const ImageTerre& image) {
 // The floor of x, for |x| below 2^30, without a call to the library: truncation of a value
 // made positive.
 [[gnu::always_inline]] inline std::int32_t Plancher(double x) {
-    constexpr double Decalage = 1 << 30;
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(x + Decalage) - (1ll << 30));
+    constexpr double Decalage = 1 << 30, Borne = 1 << 29;
+    x = x > -Borne ? (x < Borne ? x : Borne) : -Borne;
+    return static_cast<std::int32_t>(x + Decalage) - (1 << 30);
 }
 
 bool Fini(double x) {
@@ -193,7 +194,8 @@ bool Avx2() {
     return _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
 }
 
-// Eight bilinear reads of a bordered level, as Texel.
+// Eight bilinear reads of a bordered level, as Texel: each texel with its right neighbour in
+// one 64-bit read (cheaper here than the gathers of the processor).
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Texel8(const std::uint32_t* p, int W,
                                                                   int H, __m256i U, __m256i V) {
     const __m256i zero = _mm256_setzero_si256(), f255 = _mm256_set1_epi32(255);
@@ -205,11 +207,34 @@ bool Avx2() {
     V = _mm256_min_epi32(_mm256_max_epi32(V, zero), _mm256_set1_epi32((H - 1) * 256));
     const __m256i iv = _mm256_srli_epi32(V, 8);
     const __m256i k = _mm256_add_epi32(_mm256_mullo_epi32(iv, _mm256_set1_epi32(W + 1)), iu);
-    const int* base = reinterpret_cast<const int*>(p);
-    const __m256i t00 = _mm256_i32gather_epi32(base, k, 4);
-    const __m256i t01 = _mm256_i32gather_epi32(base + 1, k, 4);
-    const __m256i t10 = _mm256_i32gather_epi32(base + W + 1, k, 4);
-    const __m256i t11 = _mm256_i32gather_epi32(base + W + 2, k, 4);
+    alignas(32) std::int32_t ks[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ks), k);
+    __m128i paires0[4], paires1[4];
+    for (int q = 0; q < 4; ++q) {
+        const std::uint32_t* a0 = p + ks[2 * q];
+        const std::uint32_t* a1 = p + ks[2 * q + 1];
+        paires0[q] = _mm_castpd_si128(_mm_loadh_pd(
+            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0))),
+            reinterpret_cast<const double*>(a1)));
+        paires1[q] = _mm_castpd_si128(_mm_loadh_pd(
+            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0 + W + 1))),
+            reinterpret_cast<const double*>(a1 + W + 1)));
+    }
+    const __m256i a01 = _mm256_inserti128_si256(_mm256_castsi128_si256(paires0[0]), paires0[1], 1);
+    const __m256i a23 = _mm256_inserti128_si256(_mm256_castsi128_si256(paires0[2]), paires0[3], 1);
+    const __m256i b01 = _mm256_inserti128_si256(_mm256_castsi128_si256(paires1[0]), paires1[1], 1);
+    const __m256i b23 = _mm256_inserti128_si256(_mm256_castsi128_si256(paires1[2]), paires1[3], 1);
+    // Lanes of a01: p0l p0r p1l p1r | p2l p2r p3l p3r. Even lanes to t00, odd to t01, in the
+    // order 0 1 2 3 4 5 6 7 of the pixels.
+    const __m256i pairs = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i x0 = _mm256_permutevar8x32_epi32(a01, pairs); // p0l p1l p2l p3l p0r p1r p2r p3r
+    const __m256i x1 = _mm256_permutevar8x32_epi32(a23, pairs); // p4l ... p7l p4r ... p7r
+    const __m256i y0 = _mm256_permutevar8x32_epi32(b01, pairs);
+    const __m256i y1 = _mm256_permutevar8x32_epi32(b23, pairs);
+    const __m256i t00 = _mm256_permute2x128_si256(x0, x1, 0x20);
+    const __m256i t01 = _mm256_permute2x128_si256(x0, x1, 0x31);
+    const __m256i t10 = _mm256_permute2x128_si256(y0, y1, 0x20);
+    const __m256i t11 = _mm256_permute2x128_si256(y0, y1, 0x31);
     const __m256i fu = Doubler(_mm256_and_si256(U, f255));
     const __m256i fv = Doubler(_mm256_and_si256(V, f255));
     const __m256i tout = _mm256_set1_epi32(0x01000100);
@@ -269,10 +294,19 @@ bool Avx2() {
                 p = _mm_blendv_epi8(p, _mm_set1_epi32(r.pasCrepuscule + 2), plein);
                 pas[h] = p;
             }
-            const __m256i f = _mm256_i32gather_epi32(
-                r.parts, _mm256_inserti128_si256(_mm256_castsi128_si256(pas[0]), pas[1], 1), 4);
-            const int tousJour = _mm256_movemask_epi8(_mm256_cmpeq_epi32(f, jourPlein));
-            const int tousNuit = _mm256_movemask_epi8(_mm256_cmpeq_epi32(f, _mm256_setzero_si256()));
+            const __m256i pas8 =
+                _mm256_inserti128_si256(_mm256_castsi128_si256(pas[0]), pas[1], 1);
+            // Most groups lie wholly in the day or wholly in the night.
+            int tousJour = _mm256_movemask_epi8(
+                _mm256_cmpeq_epi32(pas8, _mm256_set1_epi32(r.pasCrepuscule + 2)));
+            int tousNuit = _mm256_movemask_epi8(
+                _mm256_cmpeq_epi32(pas8, _mm256_set1_epi32(r.pasCrepuscule + 1)));
+            __m256i f = _mm256_setzero_si256();
+            if (tousJour != -1 && tousNuit != -1) {
+                f = _mm256_i32gather_epi32(r.parts, pas8, 4);
+                tousJour = _mm256_movemask_epi8(_mm256_cmpeq_epi32(f, jourPlein));
+                tousNuit = _mm256_movemask_epi8(_mm256_cmpeq_epi32(f, _mm256_setzero_si256()));
+            }
             if (tousJour == -1) {
                 c = JourAvx2(r, U, V, k);
             } else if (tousNuit == -1) {
@@ -576,8 +610,13 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 std::fabs(pp.v + t * (pqd.v - pp.v) - pm.v) < tolerance;
             if (lineaire) {
                 const double du = (pqd.u - pp.u) / (q - p), dv = (pqd.v - pp.v) / (q - p);
-                for (int i = p + 1; i < q; ++i)
-                    poser(i, {pp.u + du * (i - p), pp.v + dv * (i - p), 0});
+                std::int32_t* ou = us.data() + p;
+                std::int32_t* ov = vs.data() + p;
+                const double u0 = pp.u, v0 = pp.v;
+                for (int k = 1; k < q - p; ++k) {
+                    ou[k] = Plancher(u0 + du * k);
+                    ov[k] = Plancher(v0 + dv * k);
+                }
                 return;
             }
             poser(m, pmBrut);
