@@ -32,6 +32,18 @@ void ListeDe1900A2100(benchmark::State& state) {
 }
 BENCHMARK(ListeDe1900A2100)->Unit(benchmark::kMillisecond);
 
+// The next solar (0) and lunar (1) eclipse after an instant, as the almanac window asks it.
+void ProchaineEclipse(benchmark::State& state) {
+    const double apres = DateVersJourJulien(1, 7, 2027, 0);
+    for (auto _ : state) {
+        if (state.range(0) == 0)
+            benchmark::DoNotOptimize(ProchaineEclipseSolaire(apres));
+        else
+            benchmark::DoNotOptimize(ProchaineEclipseLunaire(apres));
+    }
+}
+BENCHMARK(ProchaineEclipse)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The night pass alone (0), with the shadow, its ring and central line as a frame draws them
 // (1), the frame's look-up of the shadow alone (2), the night pass with the shadow alone (3),
 // at greatest eclipse.

@@ -1,11 +1,12 @@
 // The main window's side of the almanac: its button, what it asks the almanac to show, and the
-// instant a click on a time brings back.
+// instant a click on a time or on an eclipse brings back.
 #include "ui/fenetre.h"
 
 #include "astro/calendrier.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -66,6 +67,7 @@ void Ciel990::OuvrirAlmanach() {
     if (!almanach_) {
         almanach_ = new FenetreAlmanach(this);
         connect(almanach_, &FenetreAlmanach::instantChoisi, this, &Ciel990::AllerA);
+        connect(almanach_, &FenetreAlmanach::eclipseChoisie, this, &Ciel990::AllerAEclipse);
         // The main window's style, magnified with it on a large screen.
         almanach_->setStyle(style());
         for (QWidget* w : almanach_->findChildren<QWidget*>())
@@ -112,6 +114,27 @@ void Ciel990::AllerA(double jourJulien) {
     Texte4->setText(QString::number(dansLeJour / 60));
     Texte5->setText(QString::number(dansLeJour % 60));
     Rafraichir();
+}
+
+} // namespace kalven
+
+namespace kalven {
+
+void Ciel990::AllerAEclipse(double jourJulien, double latitude, double longitude) {
+    if (!std::isfinite(jourJulien) || !std::isfinite(latitude) || !std::isfinite(longitude))
+        return;
+    // As a city found by name: no pan, the bars at whole degrees, longitudes counted westward
+    // by the program (the bar holds the east longitude).
+    DefinirBarre(DefilementV2, 0);
+    DefinirBarre(DefilementH2, 0);
+    DefinirBarre(DefilementV3, -std::round(latitude));
+    DefinirBarre(DefilementH1, std::round(std::remainder(longitude, 360.0)));
+    {
+        // One refresh for the whole move: the switch's own would come before the date.
+        const QSignalBlocker blocage(Coche(Interrupteur::Nuit));
+        Coche(Interrupteur::Nuit)->setChecked(true);
+    }
+    AllerA(jourJulien);
 }
 
 } // namespace kalven

@@ -194,6 +194,9 @@ class Ciel990 : public QWidget {
     DemandeAlmanach DemandeDuMoment() const;
     // The five date boxes at an instant (Julian day UT, to the minute), then a refresh.
     void AllerA(double jourJulien);
+    // An eclipse chosen in the almanac: the boxes at its greatest eclipse, the globe centred on
+    // its place (degrees, north and east positive) at whole degrees, "Nuit" ticked, a refresh.
+    void AllerAEclipse(double jourJulien, double latitude, double longitude);
     // Width of a date box: 4 for the year, 2 for the others.
     int LargeurChamp(const BoiteTexte* champ) const { return champ == Texte3 ? 4 : 2; }
 

@@ -15,6 +15,8 @@ namespace kalven {
 namespace {
 
 constexpr int RoleInstant = Qt::UserRole + 1;
+constexpr int RoleLatitude = Qt::UserRole + 2, RoleLongitude = Qt::UserRole + 3;
+constexpr int ColonnesEclipses = 5;
 constexpr int LigneCrepuscules = NombreCorpsAlmanach;
 constexpr int LigneDuree = LigneCrepuscules + 3;
 constexpr int LigneLune = LigneDuree + 1;
@@ -42,13 +44,109 @@ QString Q(const std::string& s) {
     return QString::fromUtf8(s);
 }
 
-QString Coordonnees(double lat, double lon) {
-    auto nombre = [](double x) { return Q(FormatNombre(std::fabs(x), "0.000")).replace('.', ','); };
+QString Coordonnees(double lat, double lon, const char* motif = "0.000") {
+    auto nombre = [motif](double x) {
+        return Q(FormatNombre(std::fabs(x), motif)).replace('.', ',');
+    };
     return nombre(lat) + (lat < 0 ? QStringLiteral("° S, ") : QStringLiteral("° N, ")) +
            nombre(lon) + (lon < 0 ? QStringLiteral("° O") : QStringLiteral("° E"));
 }
 
+const char* NomGenre(GenreSolaire g) {
+    switch (g) {
+    case GenreSolaire::Totale:
+        return "totale";
+    case GenreSolaire::Annulaire:
+        return "annulaire";
+    case GenreSolaire::Hybride:
+        return "hybride";
+    case GenreSolaire::Partielle:
+        break;
+    }
+    return "partielle";
+}
+
+const char* NomGenre(GenreLunaire g) {
+    switch (g) {
+    case GenreLunaire::Totale:
+        return "totale";
+    case GenreLunaire::Partielle:
+        return "partielle";
+    case GenreLunaire::Penombrale:
+        break;
+    }
+    return "pénombrale";
+}
+
+QString Magnitude(double m) {
+    return Q(FormatNombre(m, "0.000")).replace('.', ',');
+}
+
+// No eclipse's shadow touches the Earth or the Moon longer than this (days) on either side of
+// its greatest eclipse.
+constexpr double DemiDureeEclipse = 0.25;
+// The stretch searched around an instant (days): the lists answer for instants from Arriere
+// before it to Avant after it; beyond those, at least one more eclipse of each kind follows
+// within Suite (never more than six lunations apart).
+constexpr double Arriere = 60, Avant = 200, Suite = 200;
+
+bool MemeInstant(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 } // namespace
+
+void EclipsesProches::Suivre(double t) {
+    if (!std::isfinite(t)) {
+        solaire_.reset();
+        lunaire_.reset();
+        return;
+    }
+    if (!(t >= du_ + DemiDureeEclipse && t <= au_ - Suite)) {
+        du_ = t - Arriere - DemiDureeEclipse;
+        au_ = t + Avant + Suite;
+        solaires_ = EclipsesSolaires(du_, au_);
+        lunaires_ = EclipsesLunaires(du_, au_);
+        finsSolaires_.assign(solaires_.size(), std::nan(""));
+        ++recherches_;
+    }
+    // Every eclipse still in progress at t has its greatest eclipse after t - DemiDureeEclipse,
+    // within the lists; only the last contact of one whose greatest eclipse is past is needed.
+    solaire_.reset();
+    for (size_t i = 0; i < solaires_.size(); ++i) {
+        const double m = solaires_[i].Maximum;
+        if (m > t || (m > t - DemiDureeEclipse && finSolaire(i) > t)) {
+            solaire_ = solaires_[i];
+            break;
+        }
+    }
+    lunaire_.reset();
+    for (const EclipseLunaire& e : lunaires_)
+        if (e.Maximum + e.DureePenombre / 2 / 86400 > t) {
+            lunaire_ = e;
+            break;
+        }
+}
+
+// The last instant the penumbra touches the Earth, to a tenth of a second.
+double EclipsesProches::finSolaire(size_t i) {
+    double& fin = finsSolaires_[i];
+    if (!std::isnan(fin)) return fin;
+    const double m = solaires_[i].Maximum;
+    const SuiteOmbres suite(m);
+    auto dessus = [&suite](double jj) { return PenombreSurTerre(suite.A(jj)); };
+    double a = m, b = m + DemiDureeEclipse;
+    if (!dessus(a))
+        b = a;
+    else if (dessus(b))
+        a = b;
+    while (b - a > 1e-6) {
+        const double milieu = (a + b) / 2;
+        (dessus(milieu) ? a : b) = milieu;
+    }
+    fin = b;
+    return fin;
+}
 
 FenetreAlmanach::FenetreAlmanach(QWidget* principale) : QWidget(principale, Qt::Window) {
     setObjectName(QStringLiteral("almanach"));
@@ -103,12 +201,50 @@ FenetreAlmanach::FenetreAlmanach(QWidget* principale) : QWidget(principale, Qt::
     sections_ = new QVBoxLayout();
     disposition->addLayout(sections_);
 
+    TitreEclipses = new QLabel(this);
+    TitreEclipses->setObjectName(QStringLiteral("titreEclipses"));
+    TitreEclipses->setPalette(p);
+    TitreEclipses->setText(QStringLiteral("Prochaines éclipses, celles en cours comprises"));
+    sections_->addWidget(TitreEclipses);
+    Eclipses = new QTableWidget(2, ColonnesEclipses, this);
+    Eclipses->setObjectName(QStringLiteral("eclipses"));
+    Eclipses->setPalette(p);
+    Eclipses->setHorizontalHeaderLabels({QStringLiteral("Éclipse"), QStringLiteral("Genre"),
+                                         QStringLiteral("Maximum"), QStringLiteral("Magnitude"),
+                                         QStringLiteral("Lieu")});
+    Eclipses->verticalHeader()->hide();
+    Eclipses->horizontalHeader()->setPalette(p);
+    Eclipses->horizontalHeader()->setHighlightSections(false);
+    Eclipses->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Eclipses->setSelectionMode(QAbstractItemView::SingleSelection);
+    Eclipses->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Eclipses->setShowGrid(false);
+    Eclipses->setWordWrap(false);
+    Eclipses->setTabKeyNavigation(false);
+    Eclipses->setToolTip(QStringLiteral(
+        "Un clic (ou Entrée) sur une éclipse y place la date, centre le globe sur son lieu "
+        "(la Lune au zénith pour une éclipse de Lune) et coche « Nuit »"));
+    for (int l = 0; l < 2; ++l)
+        for (int c = 0; c < ColonnesEclipses; ++c)
+            Eclipses->setItem(l, c, new QTableWidgetItem());
+    sections_->addWidget(Eclipses);
+
     auto choisir = [this](int ligne, int colonne) {
         const double jj = InstantDeCellule(ligne, colonne);
         if (jj != 0) emit instantChoisi(jj);
     };
     connect(Tableau, &QTableWidget::cellClicked, this, choisir);
     connect(Tableau, &QTableWidget::cellActivated, this, choisir);
+    auto eclipse = [this](int ligne, int colonne) {
+        const QTableWidgetItem* item = Eclipses->item(ligne, colonne);
+        if (!item) return;
+        const double jj = item->data(RoleInstant).toDouble();
+        const double latitude = item->data(RoleLatitude).toDouble();
+        const double longitude = item->data(RoleLongitude).toDouble();
+        if (jj != 0) emit eclipseChoisie(jj, latitude, longitude);
+    };
+    connect(Eclipses, &QTableWidget::cellClicked, this, eclipse);
+    connect(Eclipses, &QTableWidget::cellActivated, this, eclipse);
 
     differe_.setSingleShot(true);
     differe_.setInterval(500);
@@ -123,6 +259,8 @@ void FenetreAlmanach::DefinirPolice(const QFont& police) {
     setFont(police);
     Tableau->setFont(police);
     Tableau->horizontalHeader()->setFont(police);
+    Eclipses->setFont(police);
+    Eclipses->horizontalHeader()->setFont(police);
     ajuster();
 }
 
@@ -130,11 +268,17 @@ void FenetreAlmanach::Actualiser(const DemandeAlmanach& demande, bool animation)
     if (!premiere_ && MemeAlmanach(demande, montree_) && !differe_.isActive()) {
         montree_.InstantJJ = demande.InstantJJ;
         remplirEnTete();
+        suivreEclipses();
         return;
     }
     if (animation && !premiere_) {
         attente_ = demande;
         if (!differe_.isActive()) differe_.start();
+        // The eclipses follow the instant meanwhile, in the legal time last shown.
+        const double instant = montree_.InstantJJ;
+        montree_.InstantJJ = demande.InstantJJ;
+        suivreEclipses();
+        montree_.InstantJJ = instant;
         return;
     }
     differe_.stop();
@@ -156,6 +300,72 @@ QString FenetreAlmanach::heure(double jj) const {
         montree_.DecalageA ? montree_.DecalageA(jj) : montree_.DecalageHeures;
     return Q(HeureMinute(jj, std::isfinite(decalage) ? decalage : 0)) + QStringLiteral("  (") +
            Q(HeureMinute(jj, 0)) + QStringLiteral(" TU)");
+}
+
+// The date and the time, in legal time and UT, with the UT date too when it differs.
+QString FenetreAlmanach::dateHeure(double jj) const {
+    const QString jourTU = Q(DateISO(jj, 0));
+    if (montree_.Zone.empty()) return jourTU + ' ' + heure(jj);
+    double decalage = montree_.DecalageA ? montree_.DecalageA(jj) : montree_.DecalageHeures;
+    if (!std::isfinite(decalage)) decalage = 0;
+    const QString jour = Q(DateISO(jj, decalage));
+    QString texte = jour + ' ' + heure(jj);
+    if (jour != jourTU) texte.insert(texte.lastIndexOf('(') + 1, jourTU + ' ');
+    return texte;
+}
+
+void FenetreAlmanach::suivreEclipses() {
+    eclipses_.Suivre(montree_.InstantJJ);
+    const double solaire = eclipses_.Solaire() ? eclipses_.Solaire()->Maximum : std::nan("");
+    const double lunaire = eclipses_.Lunaire() ? eclipses_.Lunaire()->Maximum : std::nan("");
+    if (MemeInstant(solaire, solaireListee_) && MemeInstant(lunaire, lunaireListee_)) return;
+    remplirEclipses();
+    ajuster();
+}
+
+// The two rows, their texts and what a click on them brings; the items stay, so that a row
+// may change under the click that moved the instant.
+void FenetreAlmanach::remplirEclipses() {
+    auto ligne = [this](int l, const QString& corps, const QString (&textes)[4], double jj,
+                        double latitude, double longitude) {
+        for (int c = 0; c < ColonnesEclipses; ++c) {
+            QTableWidgetItem* item = Eclipses->item(l, c);
+            item->setText(c == 0 ? corps : textes[c - 1]);
+            item->setData(RoleInstant, jj);
+            item->setData(RoleLatitude, latitude);
+            item->setData(RoleLongitude, longitude);
+            item->setForeground(c == 0 || jj == 0 ? QColor(192, 192, 255) : QColor(255, 255, 0));
+            item->setFlags(jj == 0 ? item->flags() & ~Qt::ItemIsSelectable
+                                   : item->flags() | Qt::ItemIsSelectable);
+        }
+    };
+    const QString aucune[4] = {QStringLiteral("aucune trouvée"), {}, {}, {}};
+    if (const std::optional<EclipseSolaire>& e = eclipses_.Solaire()) {
+        const double longitude = std::remainder(-e->Lieu.LonOuest, 360.0);
+        const QString textes[4] = {Q(NomGenre(e->Genre)), dateHeure(e->Maximum),
+                                   Magnitude(e->Magnitude),
+                                   Coordonnees(e->Lieu.Latitude, longitude, "0.0")};
+        ligne(LigneEclipseSolaire, QStringLiteral("de Soleil"), textes, e->Maximum,
+              e->Lieu.Latitude, longitude);
+    } else {
+        ligne(LigneEclipseSolaire, QStringLiteral("de Soleil"), aucune, 0, 0, 0);
+    }
+    if (const std::optional<EclipseLunaire>& e = eclipses_.Lunaire()) {
+        const double longitude = std::remainder(-e->SousLune.LonOuest, 360.0);
+        const bool ombre = e->Genre != GenreLunaire::Penombrale;
+        const QString textes[4] = {
+            Q(NomGenre(e->Genre)), dateHeure(e->Maximum),
+            Magnitude(ombre ? e->MagnitudeOmbre : e->MagnitudePenombre) +
+                (ombre ? QStringLiteral(" (ombre)") : QStringLiteral(" (pénombre)")),
+            QStringLiteral("Lune au zénith : ") +
+                Coordonnees(e->SousLune.Latitude, longitude, "0.0")};
+        ligne(LigneEclipseLunaire, QStringLiteral("de Lune"), textes, e->Maximum,
+              e->SousLune.Latitude, longitude);
+    } else {
+        ligne(LigneEclipseLunaire, QStringLiteral("de Lune"), aucune, 0, 0, 0);
+    }
+    solaireListee_ = eclipses_.Solaire() ? eclipses_.Solaire()->Maximum : std::nan("");
+    lunaireListee_ = eclipses_.Lunaire() ? eclipses_.Lunaire()->Maximum : std::nan("");
 }
 
 double FenetreAlmanach::InstantDeCellule(int ligne, int colonne) const {
@@ -253,31 +463,39 @@ void FenetreAlmanach::remplir() {
              (a.Corps[CorpsLune].Passages.empty() ? QStringLiteral(" à midi")
                                                   : QStringLiteral(" à son passage"));
     cellule(LigneLune, 1, phase, a.InstantPhase);
+    eclipses_.Suivre(montree_.InstantJJ);
+    remplirEclipses();
     ajuster();
 }
 
 // Columns as wide as their cells, the two rows that run across the table left out; the table
 // wide and high enough to show every cell without scrolling.
 void FenetreAlmanach::ajuster() {
-    const QFontMetrics fm(Tableau->font());
-    const int marge = fm.horizontalAdvance(QLatin1Char('M')) * 3 / 2;
-    int total = 0;
-    for (int c = 0; c < Tableau->columnCount(); ++c) {
-        int largeur = fm.horizontalAdvance(Tableau->horizontalHeaderItem(c)->text());
-        for (int l = 0; l < Tableau->rowCount(); ++l) {
-            if (c > 0 && (l == LigneDuree || l == LigneLune)) continue;
-            if (const QTableWidgetItem* item = Tableau->item(l, c))
-                largeur = std::max(largeur, fm.horizontalAdvance(item->text()));
+    auto ajusterTableau = [](QTableWidget* t, auto sautee) {
+        const QFontMetrics fm(t->font());
+        const int marge = fm.horizontalAdvance(QLatin1Char('M')) * 3 / 2;
+        int total = 0;
+        for (int c = 0; c < t->columnCount(); ++c) {
+            int largeur = fm.horizontalAdvance(t->horizontalHeaderItem(c)->text());
+            for (int l = 0; l < t->rowCount(); ++l) {
+                if (sautee(l, c)) continue;
+                if (const QTableWidgetItem* item = t->item(l, c))
+                    largeur = std::max(largeur, fm.horizontalAdvance(item->text()));
+            }
+            t->setColumnWidth(c, largeur + marge);
+            total += largeur + marge;
         }
-        Tableau->setColumnWidth(c, largeur + marge);
-        total += largeur + marge;
-    }
-    Tableau->resizeRowsToContents();
-    int hauteur = Tableau->horizontalHeader()->height();
-    for (int l = 0; l < Tableau->rowCount(); ++l)
-        hauteur += Tableau->rowHeight(l);
-    const int cadre = 2 * Tableau->frameWidth();
-    Tableau->setMinimumSize(total + cadre, hauteur + cadre);
+        t->resizeRowsToContents();
+        int hauteur = t->horizontalHeader()->height();
+        for (int l = 0; l < t->rowCount(); ++l)
+            hauteur += t->rowHeight(l);
+        const int cadre = 2 * t->frameWidth();
+        t->setMinimumSize(total + cadre, hauteur + cadre);
+    };
+    ajusterTableau(Tableau,
+                   [](int l, int c) { return c > 0 && (l == LigneDuree || l == LigneLune); });
+    ajusterTableau(Eclipses, [](int, int) { return false; });
+    Eclipses->setMaximumHeight(Eclipses->minimumHeight());
 }
 
 void FenetreAlmanach::keyPressEvent(QKeyEvent* e) {

@@ -241,6 +241,11 @@ TEST(CliRenderSortie, UnFichierInscriptibleDansUnDossierFermeEstReecritSurPlace)
     // Run as an unprivileged user when the test runs as root: root may write in any folder.
     const bool root = ::geteuid() == 0;
     ASSERT_EQ(::chmod(Natif(dossier.path()).c_str(), 0755), 0);
+    // The unprivileged user runs a copy of the program that it can reach, wherever the build
+    // tree lies (a private temporary folder, for one).
+    const QString programme = dossier.filePath("kalven-cli");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KALVEN_CLI), programme));
+    ASSERT_EQ(::chmod(Natif(programme).c_str(), 0755), 0);
     const QString ferme = dossier.filePath("ferme");
     ASSERT_TRUE(QDir(dossier.path()).mkdir("ferme"));
     const QString png = ferme + "/image.png";
@@ -261,7 +266,7 @@ TEST(CliRenderSortie, UnFichierInscriptibleDansUnDossierFermeEstReecritSurPlace)
         SCOPED_TRACE(std::to_string(c.images) + " " + std::to_string(c.limite));
         const rlim_t limite = c.limite;
         const Execution e = LancerRender(
-            QStringList{"--out", png, "--size", "300"} + (c.images ? QStringList{"--frames", "1"}
+            QStringList{"--out", png, "--size", "300", "--dir", dossier.path()} + (c.images ? QStringList{"--frames", "1"}
                                                                     : QStringList{}) +
                 Image.mid(4),
             {.dansLeFils = [root, limite] {
@@ -270,7 +275,8 @@ TEST(CliRenderSortie, UnFichierInscriptibleDansUnDossierFermeEstReecritSurPlace)
                     ::setrlimit(RLIMIT_FSIZE, &r);
                 }
                 if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
-            }});
+            },
+             .programme = programme});
         if (c.reussit) {
             EXPECT_EQ(e.code, 0) << e.erreurs.toStdString();
             EXPECT_EQ(Pixels(Lire(png)).size(), QSize(300, 300));

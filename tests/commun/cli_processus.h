@@ -22,6 +22,7 @@ struct Execution {
 struct Lancement {
     QString fichierSortie{};            // when set, the standard output goes into this file
     std::function<void()> dansLeFils{}; // run in the child just before kalven-cli starts
+    QString programme{};                // another copy of kalven-cli to run, when set
 };
 
 // Long enough for the longest animation the tests ask for.
@@ -31,7 +32,8 @@ inline Execution Lancer(const QStringList& arguments, const Lancement& comment =
     QProcess p;
     if (!comment.fichierSortie.isEmpty()) p.setStandardOutputFile(comment.fichierSortie);
     if (comment.dansLeFils) p.setChildProcessModifier(comment.dansLeFils);
-    p.start(QStringLiteral(KALVEN_CLI), arguments);
+    p.start(comment.programme.isEmpty() ? QStringLiteral(KALVEN_CLI) : comment.programme,
+            arguments);
     Execution e;
     if (!p.waitForFinished(AttenteCliMs)) {
         p.kill();
