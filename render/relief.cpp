@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <sys/mman.h>
@@ -167,11 +168,11 @@ struct RangeeACouleur {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KALVEN_RELIEF_AVX2 1
 
-bool huitParHuitPermis = true;
+std::atomic<bool> huitParHuitPermis{true};
 
 bool Avx2() {
     static const bool oui = __builtin_cpu_supports("avx2");
-    return oui && huitParHuitPermis;
+    return oui && huitParHuitPermis.load(std::memory_order_relaxed);
 }
 
 // Eight Melange at once: a and b 0xRRGGBB in 32-bit lanes, g2 and f2 the shares 256 - f and f
@@ -324,7 +325,7 @@ bool Avx2() {
 
 void ColorerHuitParHuit(bool oui) {
 #ifdef KALVEN_RELIEF_AVX2
-    huitParHuitPermis = oui;
+    huitParHuitPermis.store(oui, std::memory_order_relaxed);
 #else
     (void)oui;
 #endif
