@@ -6,10 +6,14 @@
 #include <QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <sys/mman.h>
-#include <cstdio>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace kalven {
 
@@ -95,8 +99,9 @@ ImageTerre Moitie(const ImageTerre& image) {
 // The floor of x, for |x| below 2^30, without a call to the library: truncation of a value
 // made positive.
 [[gnu::always_inline]] inline std::int32_t Plancher(double x) {
-    constexpr double Decalage = 1 << 30;
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(x + Decalage) - (1ll << 30));
+    constexpr double Decalage = 1 << 30, Borne = 1 << 29;
+    x = x > -Borne ? (x < Borne ? x : Borne) : -Borne;
+    return static_cast<std::int32_t>(x + Decalage) - (1 << 30);
 }
 
 bool Fini(double x) {
@@ -141,7 +146,190 @@ class LumiereRestante final : public Surface {
     }
 };
 
+
+// One row of the disc to colour: the texel positions (1/256 texel) of its pixels from the first,
+// the share of the day of each where the night is drawn, the light the Moon's shadow leaves.
+struct RangeeACouleur {
+    const std::int32_t* us;
+    const std::int32_t* vs;
+    int n;
+    const std::uint32_t* jour; // bordered level
+    const std::uint32_t* nuit; // bordered level, or none
+    int W, H;
+    // The Sun's altitude along the row: x = a (i0 + k) + b.
+    int i0;
+    double a, b, y, r2, sX, sY, sZ, sinJour, sinNuit, versPas;
+    const std::int32_t* parts; // by step of the twilight, then 0 (night), then 256 (day)
+    int pasCrepuscule;
+    const std::uint32_t* lumiere; // or none
+    std::uint32_t* sortie;
+};
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KALVEN_RELIEF_AVX2 1
+
+std::atomic<bool> huitParHuitPermis{true};
+
+bool Avx2() {
+    static const bool oui = __builtin_cpu_supports("avx2");
+    return oui && huitParHuitPermis.load(std::memory_order_relaxed);
+}
+
+// Eight Melange at once: a and b 0xRRGGBB in 32-bit lanes, g2 and f2 the shares 256 - f and f
+// in both 16-bit halves of each lane. The same integers as Melange, lane by lane.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Melange8(__m256i a, __m256i b, __m256i g2,
+                                                                      __m256i f2) {
+    const __m256i m = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i rb = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, m), g2),
+                         _mm256_mullo_epi16(_mm256_and_si256(b, m), f2)),
+        8);
+    const __m256i v = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(a, 8), m), g2),
+                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(b, 8), m), f2)),
+        8);
+    return _mm256_or_si256(rb, _mm256_slli_epi32(v, 8));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Doubler(__m256i f) {
+    return _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
+}
+
+// Eight bilinear reads of a bordered level, as Texel: each texel with its right neighbour in
+// one 64-bit read (cheaper here than the gathers of the processor).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Texel8(const std::uint32_t* p, int W,
+                                                                  int H, __m256i U, __m256i V) {
+    const __m256i zero = _mm256_setzero_si256(), f255 = _mm256_set1_epi32(255);
+    const __m256i w = _mm256_set1_epi32(W);
+    __m256i iu = _mm256_srai_epi32(U, 8);
+    iu = _mm256_add_epi32(iu, _mm256_and_si256(_mm256_cmpgt_epi32(zero, iu), w));
+    iu = _mm256_sub_epi32(iu, _mm256_andnot_si256(_mm256_cmpgt_epi32(w, iu), w));
+    iu = _mm256_min_epi32(_mm256_max_epi32(iu, zero), _mm256_set1_epi32(W - 1));
+    V = _mm256_min_epi32(_mm256_max_epi32(V, zero), _mm256_set1_epi32((H - 1) * 256));
+    const __m256i iv = _mm256_srli_epi32(V, 8);
+    const __m256i k = _mm256_add_epi32(_mm256_mullo_epi32(iv, _mm256_set1_epi32(W + 1)), iu);
+    alignas(32) std::int32_t ks[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ks), k);
+    __m128i paires0[4], paires1[4];
+    for (int q = 0; q < 4; ++q) {
+        const std::uint32_t* a0 = p + ks[2 * q];
+        const std::uint32_t* a1 = p + ks[2 * q + 1];
+        paires0[q] = _mm_castpd_si128(_mm_loadh_pd(
+            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0))),
+            reinterpret_cast<const double*>(a1)));
+        paires1[q] = _mm_castpd_si128(_mm_loadh_pd(
+            _mm_castsi128_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a0 + W + 1))),
+            reinterpret_cast<const double*>(a1 + W + 1)));
+    }
+    const __m256i a01 = _mm256_inserti128_si256(_mm256_castsi128_si256(paires0[0]), paires0[1], 1);
+    const __m256i a23 = _mm256_inserti128_si256(_mm256_castsi128_si256(paires0[2]), paires0[3], 1);
+    const __m256i b01 = _mm256_inserti128_si256(_mm256_castsi128_si256(paires1[0]), paires1[1], 1);
+    const __m256i b23 = _mm256_inserti128_si256(_mm256_castsi128_si256(paires1[2]), paires1[3], 1);
+    // Lanes of a01: p0l p0r p1l p1r | p2l p2r p3l p3r. Even lanes to t00, odd to t01, in the
+    // order 0 1 2 3 4 5 6 7 of the pixels.
+    const __m256i pairs = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i x0 = _mm256_permutevar8x32_epi32(a01, pairs); // p0l p1l p2l p3l p0r p1r p2r p3r
+    const __m256i x1 = _mm256_permutevar8x32_epi32(a23, pairs); // p4l ... p7l p4r ... p7r
+    const __m256i y0 = _mm256_permutevar8x32_epi32(b01, pairs);
+    const __m256i y1 = _mm256_permutevar8x32_epi32(b23, pairs);
+    const __m256i t00 = _mm256_permute2x128_si256(x0, x1, 0x20);
+    const __m256i t01 = _mm256_permute2x128_si256(x0, x1, 0x31);
+    const __m256i t10 = _mm256_permute2x128_si256(y0, y1, 0x20);
+    const __m256i t11 = _mm256_permute2x128_si256(y0, y1, 0x31);
+    const __m256i fu = Doubler(_mm256_and_si256(U, f255));
+    const __m256i fv = Doubler(_mm256_and_si256(V, f255));
+    const __m256i tout = _mm256_set1_epi32(0x01000100);
+    const __m256i gu = _mm256_sub_epi32(tout, fu), gv = _mm256_sub_epi32(tout, fv);
+    return Melange8(Melange8(t00, t01, gu, fu), Melange8(t10, t11, gu, fu), gv, fv);
+}
+
+// The day picture at eight pixels, dimmed by the Moon's shadow.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i JourAvx2(const RangeeACouleur& r,
+                                                                    __m256i U, __m256i V, int k) {
+    __m256i j = Texel8(r.jour, r.W, r.H, U, V);
+    if (r.lumiere) {
+        const __m256i l =
+            Doubler(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.lumiere + k)));
+        j = Melange8(_mm256_setzero_si256(), j, _mm256_sub_epi32(_mm256_set1_epi32(0x01000100), l),
+                     l);
+    }
+    return j;
+}
+
+[[gnu::target("avx2")]] void ColorerAvx2(const RangeeACouleur& r) {
+    const __m256i tout = _mm256_set1_epi32(0x01000100);
+    const __m256i jourPlein = _mm256_set1_epi32(256);
+    const __m256i huit = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int k = 0; k < r.n; k += 8) {
+        const __m256i U = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.us + k));
+        const __m256i V = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.vs + k));
+        __m256i c;
+        if (!r.nuit) {
+            c = JourAvx2(r, U, V, k);
+        } else {
+            // The Sun's altitude at the eight pixels, in the order of the operations of the
+            // one-pixel reading.
+            const __m256i idx = _mm256_add_epi32(_mm256_set1_epi32(r.i0 + k), huit);
+            __m128i pas[2];
+            for (int h = 0; h < 2; ++h) {
+                const __m256d i = _mm256_cvtepi32_pd(h ? _mm256_extracti128_si256(idx, 1)
+                                                       : _mm256_castsi256_si128(idx));
+                const __m256d x = _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(r.a), i),
+                                                _mm256_set1_pd(r.b));
+                const __m256d z = _mm256_sqrt_pd(_mm256_max_pd(
+                    _mm256_setzero_pd(), _mm256_sub_pd(_mm256_set1_pd(r.r2), _mm256_mul_pd(x, x))));
+                const __m256d sinH = _mm256_add_pd(
+                    _mm256_add_pd(_mm256_mul_pd(_mm256_set1_pd(r.sX), x),
+                                  _mm256_set1_pd(r.sY * r.y)),
+                    _mm256_mul_pd(_mm256_set1_pd(r.sZ), z));
+                const __m256d t = _mm256_mul_pd(_mm256_sub_pd(sinH, _mm256_set1_pd(r.sinNuit)),
+                                                _mm256_set1_pd(r.versPas));
+                const __m128i plein = _mm256_castsi256_si128(_mm256_castps_si256(_mm256_permutevar8x32_ps(
+                    _mm256_castpd_ps(_mm256_cmp_pd(sinH, _mm256_set1_pd(r.sinJour), _CMP_GE_OQ)),
+                    _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7))));
+                const __m128i noir = _mm256_castsi256_si128(_mm256_castps_si256(_mm256_permutevar8x32_ps(
+                    _mm256_castpd_ps(_mm256_cmp_pd(sinH, _mm256_set1_pd(r.sinNuit), _CMP_NGT_UQ)),
+                    _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7))));
+                __m128i p = _mm_min_epi32(_mm256_cvttpd_epi32(t), _mm_set1_epi32(r.pasCrepuscule));
+                p = _mm_blendv_epi8(p, _mm_set1_epi32(r.pasCrepuscule + 1), noir);
+                p = _mm_blendv_epi8(p, _mm_set1_epi32(r.pasCrepuscule + 2), plein);
+                pas[h] = p;
+            }
+            const __m256i pas8 =
+                _mm256_inserti128_si256(_mm256_castsi128_si256(pas[0]), pas[1], 1);
+            // Most groups lie wholly in the day or wholly in the night.
+            int tousJour = _mm256_movemask_epi8(
+                _mm256_cmpeq_epi32(pas8, _mm256_set1_epi32(r.pasCrepuscule + 2)));
+            int tousNuit = _mm256_movemask_epi8(
+                _mm256_cmpeq_epi32(pas8, _mm256_set1_epi32(r.pasCrepuscule + 1)));
+            __m256i f = _mm256_setzero_si256();
+            if (tousJour != -1 && tousNuit != -1) {
+                f = _mm256_i32gather_epi32(r.parts, pas8, 4);
+                tousJour = _mm256_movemask_epi8(_mm256_cmpeq_epi32(f, jourPlein));
+                tousNuit = _mm256_movemask_epi8(_mm256_cmpeq_epi32(f, _mm256_setzero_si256()));
+            }
+            if (tousJour == -1) {
+                c = JourAvx2(r, U, V, k);
+            } else if (tousNuit == -1) {
+                c = Texel8(r.nuit, r.W, r.H, U, V);
+            } else {
+                const __m256i f2 = Doubler(f);
+                c = Melange8(Texel8(r.nuit, r.W, r.H, U, V), JourAvx2(r, U, V, k), _mm256_sub_epi32(tout, f2), f2);
+            }
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.sortie + k), c);
+    }
+}
+#endif
 } // namespace
+
+void ColorerHuitParHuit(bool oui) {
+#ifdef KALVEN_RELIEF_AVX2
+    huitParHuitPermis.store(oui, std::memory_order_relaxed);
+#else
+    (void)oui;
+#endif
+}
 
 void DemanderGrandesPages(void* p, std::size_t octets) {
     ::madvise(p, octets, MADV_HUGEPAGE);
@@ -190,6 +378,16 @@ TextureTerre::TextureTerre(ImageTerre image) {
     while (niveaux_.back().Largeur >= 128 && niveaux_.back().Hauteur >= 64 &&
            niveaux_.back().Largeur % 2 == 0 && niveaux_.back().Hauteur % 2 == 0)
         niveaux_.push_back(Moitie(niveaux_.back()));
+    for (const ImageTerre& n : niveaux_) {
+        const std::size_t w = static_cast<std::size_t>(n.Largeur);
+        const std::size_t h = static_cast<std::size_t>(n.Hauteur);
+        auto& b = bordees_.emplace_back((w + 1) * (h + 1));
+        for (std::size_t j = 0; j <= h; ++j) {
+            const std::uint32_t* l = n.Pixels.data() + std::min(j, h - 1) * w;
+            std::copy(l, l + w, b.data() + j * (w + 1));
+            b[j * (w + 1) + w] = l[0];
+        }
+    }
 }
 
 std::uint32_t CouleurImage(const ImageTerre& image, double latitude, double lonEst) {
@@ -337,9 +535,17 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
     const int j0 = borne(std::ceil((1 - d) / c), 0, lignes);
     const int j1 = borne(std::floor((-1 - d) / c), -1, lignes - 1);
     constexpr int Pas = 32;
-    std::vector<std::uint32_t> rangee(static_cast<std::size_t>(colonnes));
-    std::vector<std::int32_t> us(static_cast<std::size_t>(colonnes)),
-        vs(static_cast<std::size_t>(colonnes));
+    // Eight more than a row: the last pixels are coloured eight at a time.
+    std::vector<std::uint32_t> rangee(static_cast<std::size_t>(colonnes) + 8);
+    std::vector<std::int32_t> us(static_cast<std::size_t>(colonnes) + 8),
+        vs(static_cast<std::size_t>(colonnes) + 8);
+    // The share of the day by step of the twilight, then at night, then by day.
+    std::vector<std::int32_t> parts(partCrepuscule.begin(), partCrepuscule.end());
+    parts.push_back(0);
+    parts.push_back(256);
+#ifdef KALVEN_RELIEF_AVX2
+    const bool huitParHuit = Avx2();
+#endif
 
     LumiereRestante restante;
     restante.colonnes = colonnes;
@@ -405,8 +611,13 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 std::fabs(pp.v + t * (pqd.v - pp.v) - pm.v) < tolerance;
             if (lineaire) {
                 const double du = (pqd.u - pp.u) / (q - p), dv = (pqd.v - pp.v) / (q - p);
-                for (int i = p + 1; i < q; ++i)
-                    poser(i, {pp.u + du * (i - p), pp.v + dv * (i - p), 0});
+                std::int32_t* ou = us.data() + p;
+                std::int32_t* ov = vs.data() + p;
+                const double u0 = pp.u, v0 = pp.v;
+                for (int k = 1; k < q - p; ++k) {
+                    ou[k] = Plancher(u0 + du * k);
+                    ov[k] = Plancher(v0 + dv * k);
+                }
                 return;
             }
             poser(m, pmBrut);
@@ -431,7 +642,7 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
         const std::uint32_t* lumiere = nullptr;
         if (attenuation) {
             restante.debut = i0;
-            restante.parts.assign(static_cast<std::size_t>(i1 - i0 + 1), 256);
+            restante.parts.assign(static_cast<std::size_t>(i1 - i0 + 1) + 8, 256);
             attenuation->Remplir(restante, j, i0, i1 + 1, Couleur{255, 255, 255}, y, r2, a, b);
             lumiere = restante.parts.data();
         }
@@ -440,6 +651,39 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
             return lumiere ? Melange(0, c, lumiere[k - static_cast<std::size_t>(i0)]) : c;
         };
 
+#ifdef KALVEN_RELIEF_AVX2
+        if (huitParHuit) {
+            for (int i = i1 + 1; i <= i1 + 8; ++i) {
+                us[static_cast<std::size_t>(i)] = us[static_cast<std::size_t>(i1)];
+                vs[static_cast<std::size_t>(i)] = vs[static_cast<std::size_t>(i1)];
+            }
+            RangeeACouleur rc{};
+            rc.us = us.data() + i0;
+            rc.vs = vs.data() + i0;
+            rc.n = i1 - i0 + 1;
+            rc.jour = jour.Bordee(niveau);
+            rc.nuit = imageNuit ? nuit->Bordee(niveau) : nullptr;
+            rc.W = W;
+            rc.H = H;
+            rc.i0 = i0;
+            rc.a = a;
+            rc.b = b;
+            rc.y = y;
+            rc.r2 = r2;
+            rc.sX = s.X;
+            rc.sY = s.Y;
+            rc.sZ = s.Z;
+            rc.sinJour = sinJour;
+            rc.sinNuit = sinNuit;
+            rc.versPas = versPas;
+            rc.parts = parts.data();
+            rc.pasCrepuscule = PasCrepuscule;
+            rc.lumiere = lumiere;
+            rc.sortie = rangee.data() + i0;
+            ColorerAvx2(rc);
+        } else
+#endif
+        {
         // The colours. The texels a few pixels ahead are asked of the memory early: the
         // picture is larger than the caches, and the reads of a row fall on many of its rows.
         constexpr int Avance = 12;
@@ -473,6 +717,7 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 rangee[k] = Melange(Texel(*imageNuit, us[k], vs[k]),
                                     jourEn(k), f);
             }
+        }
         }
         const std::span<const std::uint32_t> plage(rangee.data() + i0,
                                                    static_cast<std::size_t>(i1 - i0 + 1));

@@ -75,9 +75,14 @@ class TextureTerre {
     explicit TextureTerre(ImageTerre image);
     int Niveaux() const { return static_cast<int>(niveaux_.size()); }
     const ImageTerre& Niveau(int n) const { return niveaux_[static_cast<std::size_t>(n)]; }
+    // Level n with a border: one more column (the first again) and one more row (the last
+    // again), so that the four texels of a bilinear read are always at p, p + 1, p + W + 1 and
+    // p + W + 2 without a wrap or a clamp.
+    const std::uint32_t* Bordee(int n) const { return bordees_[static_cast<std::size_t>(n)].data(); }
 
   private:
     std::vector<ImageTerre> niveaux_;
+    std::vector<std::vector<std::uint32_t, AllocateurImage<std::uint32_t>>> bordees_;
 };
 
 // The bilinear colour 0xRRGGBB of a picture at a geographic position (latitude, east longitude,
@@ -119,6 +124,10 @@ class MemoireRelief {
 // same inputs. `enMouvement` (the frames of an animation) reads the level of half the texels
 // per side, four times less memory, a softness that the motion hides. With the night and the
 // Moon's shadow `ombre`, the day picture is dimmed as the night pass dims the day's colour.
+// Whether the pass colours eight pixels at a time where the processor allows it (the default)
+// or one at a time: the same pixels either way.
+void ColorerHuitParHuit(bool oui);
+
 void PasseRelief(const Projection& projection, Surface& surface, const TextureTerre& jour,
                  const TextureTerre* nuit = nullptr, const EntreeNuit* soleil = nullptr,
                  MemoireRelief* memoire = nullptr, bool enMouvement = false,

@@ -311,6 +311,54 @@ TEST(PasseRelief, LOmbreDeLaLuneAssombritLImageDuJourCommeLaCouleurDuJour) {
     EXPECT_LT(centre.r + centre.g + centre.b, 30);
 }
 
+// Eight pixels at a time or one at a time, the same bytes: by day, through the twilight and
+// the night, under the Moon's shadow, across the date line and a pole, at row lengths that are
+// no multiple of eight, at every level of the pictures.
+TEST(PasseRelief, HuitPixelsALaFoisOuUnSeulDonnentLesMemesOctets) {
+    const double t0 = DateVersJourJulien(2, 8, 2027, 0);
+    const EclipseSolaire e = EclipsesSolaires(t0, t0 + 1).at(0);
+    const ResultatPrecis r = CalculPrecis(e.Maximum);
+    double gha = std::fmod((r.TempsSideral - r.Soleil.Alpha) * 15, 360);
+    if (gha < 0) gha += 360;
+    const EntreeNuit eclipse{r.Soleil.Delta, gha};
+    const OmbreLune o = OmbreALInstant(e.Maximum);
+    ASSERT_TRUE(o.Valide);
+    const EntreeNuit soir{23.44, 112};
+    struct Cas {
+        const char* nom;
+        Projection p;
+        int pixels;
+        const EntreeNuit* soleil;
+        const OmbreLune* ombre;
+        bool enMouvement;
+    };
+    const double cx = EchelleDessin / 2 - 2, cy = EchelleDessin / 2;
+    const Cas cas[] = {
+        {"jour", Projection(48, -5, 1, cx, cy), 301, nullptr, nullptr, false},
+        {"soir", Projection(48, -5, 1, cx, cy), 537, &soir, nullptr, false},
+        {"soir en mouvement", Projection(48, -5, 1, cx, cy), 203, &soir, nullptr, true},
+        {"ligne de changement de date et pole", Projection(80, 178, 1.7, cx + 9, cy - 5), 299,
+         &soir, nullptr, false},
+        {"petit globe", Projection(-30, 60, 0.13, cx, cy), 101, &soir, nullptr, false},
+        {"forte loupe", Projection(30, -31, 60, cx, cy), 157, &soir, nullptr, false},
+        {"eclipse", Projection(e.Lieu.Latitude, e.Lieu.LonOuest, 4, cx, cy), 300, &eclipse, &o,
+         false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        SurfaceQt huit(c.pixels, c.pixels), un(c.pixels, c.pixels);
+        ColorerHuitParHuit(true);
+        PasseRelief(c.p, huit, TextureJour(), &TextureNuit(), c.soleil, nullptr, c.enMouvement,
+                    c.ombre);
+        ColorerHuitParHuit(false);
+        PasseRelief(c.p, un, TextureJour(), &TextureNuit(), c.soleil, nullptr, c.enMouvement,
+                    c.ombre);
+        ColorerHuitParHuit(true);
+        EXPECT_EQ(huit.Image(), un.Image());
+        EXPECT_NE(un.Image(), SurfaceQt(c.pixels, c.pixels).Image());
+    }
+}
+
 TEST(PasseRelief, LesCotesDetailleesSuiventLesRivagesDeLImage) {
     const Traits traits = LireTraits(std::string(KALVEN_SOURCE_DIR "/data/traits-wdb2"));
     ASSERT_TRUE(traits.Complet) << traits.Raison;
