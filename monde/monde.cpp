@@ -143,7 +143,7 @@ HeureLegale HeureLegaleZone(const std::string& zone, std::int64_t secondesUT) {
     return h;
 }
 
-struct JourLocal JourLocalZone(const std::string& zone, int annee, int mois, int jour) {
+BornesJourLocal JourLocalZone(const std::string& zone, int annee, int mois, int jour) {
     // A date of the program's calendar (Julian before the reform, astronomical years): one that
     // its Julian day gives back.
     const double jj0 = DateVersJourJulien(jour, mois, annee, 0);
@@ -360,8 +360,8 @@ HeureLegale Monde::HeureLegalePoint(double latitude, double longitudeEst,
     return HeureLegaleZone(Zone(latitude, longitudeEst), secondesUT);
 }
 
-struct JourLocal Monde::JourLocalPoint(double latitude, double longitudeEst, int annee, int mois,
-                                int jour) const {
+BornesJourLocal Monde::JourLocalPoint(double latitude, double longitudeEst, int annee, int mois,
+                                      int jour) const {
     return JourLocalZone(Zone(latitude, longitudeEst), annee, mois, jour);
 }
 

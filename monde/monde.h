@@ -37,7 +37,7 @@ struct HeureLegale {
 
 // One local day from its first to its last instant, in UT: [DebutUT, FinUT), seconds since the
 // epoch. 23 or 25 hours long on the days the clocks change.
-struct JourLocal {
+struct BornesJourLocal {
     std::int64_t DebutUT = 0, FinUT = 0;
 };
 
@@ -52,7 +52,7 @@ HeureLegale HeureLegaleZone(const std::string& zone, std::int64_t secondesUT);
 // The local day of a date of the program's calendar (Julian before 1582 October 15,
 // astronomical years) in a zone. On a day that begins in a gap of the clocks,
 // the day begins at the change.
-JourLocal JourLocalZone(const std::string& zone, int annee, int mois, int jour);
+BornesJourLocal JourLocalZone(const std::string& zone, int annee, int mois, int jour);
 
 // "HH:MM" of the legal time at an instant.
 std::string TexteHeureLegale(const HeureLegale& h, std::int64_t secondesUT);
@@ -88,8 +88,8 @@ class Monde {
     // Its legal time at an instant, and a local day of its.
     HeureLegale HeureLegalePoint(double latitude, double longitudeEst,
                                  std::int64_t secondesUT) const;
-    JourLocal JourLocalPoint(double latitude, double longitudeEst, int annee, int mois,
-                             int jour) const;
+    BornesJourLocal JourLocalPoint(double latitude, double longitudeEst, int annee, int mois,
+                                   int jour) const;
 
   private:
     struct Index;

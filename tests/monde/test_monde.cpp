@@ -213,11 +213,11 @@ TEST(JourLocal, VingtTroisOuVingtCinqHeuresLesJoursDeChangement) {
         {"UTC+5", 2026, 3, 29, Mars29 - 5 * 3600, Mars29 + 19 * 3600},
     };
     for (const Cas& c : cas) {
-        const JourLocal j = JourLocalZone(c.zone, c.a, c.m, c.j);
+        const BornesJourLocal j = JourLocalZone(c.zone, c.a, c.m, c.j);
         EXPECT_EQ(j.DebutUT, c.debut) << c.zone << " " << c.m << "-" << c.j;
         EXPECT_EQ(j.FinUT, c.fin) << c.zone << " " << c.m << "-" << c.j;
     }
-    const JourLocal invalide = JourLocalZone("Europe/Paris", 2026, 2, 30);
+    const BornesJourLocal invalide = JourLocalZone("Europe/Paris", 2026, 2, 30);
     EXPECT_EQ(invalide.DebutUT, invalide.FinUT);
 
     // The program's calendar: Julian before 1582 October 15, astronomical years. Julian days
@@ -233,17 +233,17 @@ TEST(JourLocal, VingtTroisOuVingtCinqHeuresLesJoursDeChangement) {
     };
     for (const Ancien& c : anciens) {
         const std::int64_t minuit = std::llround((c.jj - 2440587.5) * 86400);
-        const JourLocal utc = JourLocalZone("UTC", c.a, c.m, c.j);
+        const BornesJourLocal utc = JourLocalZone("UTC", c.a, c.m, c.j);
         EXPECT_EQ(utc.DebutUT, minuit) << c.a << "-" << c.m << "-" << c.j;
         EXPECT_EQ(utc.FinUT, minuit + 86400) << c.a << "-" << c.m << "-" << c.j;
-        const JourLocal est = JourLocalZone("UTC+5", c.a, c.m, c.j);
+        const BornesJourLocal est = JourLocalZone("UTC+5", c.a, c.m, c.j);
         EXPECT_EQ(est.DebutUT, minuit - 5 * 3600) << c.a << "-" << c.m << "-" << c.j;
         EXPECT_EQ(est.FinUT, minuit + 19 * 3600) << c.a << "-" << c.m << "-" << c.j;
     }
     // The ten days the reform skipped, and a 29 February the Gregorian rule has not.
     for (const Ancien& c :
          {Ancien{1582, 10, 10, 0}, Ancien{1582, 10, 5, 0}, Ancien{1700, 2, 29, 0}}) {
-        const JourLocal j = JourLocalZone("UTC", c.a, c.m, c.j);
+        const BornesJourLocal j = JourLocalZone("UTC", c.a, c.m, c.j);
         EXPECT_EQ(j.DebutUT, j.FinUT) << c.a << "-" << c.m << "-" << c.j;
     }
     EXPECT_EQ(SecondesDepuisJourJulien(2461128.5), Mars29);
