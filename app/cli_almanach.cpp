@@ -86,22 +86,11 @@ int commandeAlmanach(QStringList args) {
                        "l'événement n'a pas lieu."));
     parser.addOptions({aide, optDate, optLat, optLon, optLieu, optJours, optPrecis, optJson});
 
-    if (!parser.parse(args)) {
-        const QStringList inconnues = parser.unknownOptionNames();
-        if (!inconnues.isEmpty())
-            Erreur(QStringLiteral("option inconnue : ") + inconnues.first());
-        else
-            Erreur(parser.errorText());
-        return 2;
-    }
-    if (parser.isSet(aide)) {
-        QString aideTexte = parser.helpText();
-        aideTexte = QStringLiteral("Usage : kalven-cli almanach [--date A-M-J] [--lat L --lon L] "
-                                   "[--jours N] [--precis] [--json]") +
-                    aideTexte.mid(aideTexte.indexOf('\n'));
-        kalven::EcrireSortie(aideTexte.toStdString());
-        return 0;
-    }
+    if (const std::optional<int> fin =
+            LireArguments(parser, args, aide, "almanach",
+                          QStringLiteral("Usage : kalven-cli almanach [--date A-M-J] "
+                                         "[--lat L --lon L] [--jours N] [--precis] [--json]")))
+        return *fin;
     if (!parser.positionalArguments().isEmpty()) {
         Erreur(QStringLiteral("argument inconnu : ") + parser.positionalArguments().first());
         return 2;

@@ -184,19 +184,10 @@ int commandeEclipses(QStringList args) {
     const QCommandLineOption au(QStringList{"au"}, "Dernier jour, compris (A-M-J).", "A-M-J");
     const QCommandLineOption json(QStringList{"json"}, "Un tableau JSON au lieu du texte.");
     parser.addOptions({aide, du, au, json});
-    if (!parser.parse(args)) {
-        const QStringList inconnues = parser.unknownOptionNames();
-        Erreur(inconnues.isEmpty() ? parser.errorText()
-                                   : QStringLiteral("option inconnue : ") + inconnues.first());
-        return 2;
-    }
-    if (parser.isSet(aide)) {
-        const QString texte = parser.helpText();
-        EcrireSortie((QStringLiteral("Usage : kalven-cli eclipses --du A-M-J --au A-M-J [--json]") +
-                      texte.mid(texte.indexOf('\n')))
-                         .toStdString());
-        return 0;
-    }
+    if (const std::optional<int> fin = LireArguments(
+            parser, args, aide, "eclipses",
+            QStringLiteral("Usage : kalven-cli eclipses --du A-M-J --au A-M-J [--json]")))
+        return *fin;
     if (!parser.positionalArguments().isEmpty()) {
         Erreur("argument inattendu : " + parser.positionalArguments().first());
         return 2;

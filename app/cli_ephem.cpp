@@ -272,25 +272,12 @@ int commandeEphem(QStringList args) {
     parser.addOption(optJson);
     const OptionsAnimation optionsAnimation = AjouterOptionsAnimation(parser);
 
-    if (!parser.parse(args)) {
-        const QStringList inconnues = parser.unknownOptionNames();
-        if (!inconnues.isEmpty())
-            Erreur(QStringLiteral("option inconnue : ") + inconnues.first());
-        else
-            Erreur(parser.errorText());
-        return 2;
-    }
-    if (parser.isSet(aide)) {
-        // Qt names the program alone in its first line; the sub-command belongs there too.
-        QString aideTexte = parser.helpText();
-        aideTexte = QStringLiteral("Usage : kalven-cli ephem [options]\n"
-                                   "        kalven-cli ephem --frames N [--step H] [--rotation] "
-                                   "[--json] [options]") +
-                    aideTexte.mid(aideTexte.indexOf('\n'));
-        const QByteArray texte = aideTexte.toUtf8();
-        EcrireSortie({texte.constData(), static_cast<size_t>(texte.size())});
-        return 0;
-    }
+    if (const std::optional<int> fin = LireArguments(
+            parser, args, aide, "ephem",
+            QStringLiteral("Usage : kalven-cli ephem [options]\n"
+                           "        kalven-cli ephem --frames N [--step H] [--rotation] "
+                           "[--json] [options]")))
+        return *fin;
     if (!parser.positionalArguments().isEmpty()) {
         Erreur(QStringLiteral("argument inconnu : ") + parser.positionalArguments().first());
         return 2;

@@ -155,21 +155,12 @@ int commandeLieu(QStringList args) {
     parser.addOptions({aide, optJson, optLat, optLon, optDate, optHeure});
     parser.addPositionalArgument(QStringLiteral("NOM"),
                                  QStringLiteral("Nom de la ville, « Nom, CC » pour un pays."));
-    if (!parser.parse(args)) {
-        const QStringList inconnues = parser.unknownOptionNames();
-        Erreur(inconnues.isEmpty() ? parser.errorText()
-                                   : QStringLiteral("option inconnue : ") + inconnues.first());
-        return 2;
-    }
-    if (parser.isSet(aide)) {
-        QString texte = parser.helpText();
-        texte = QStringLiteral("Usage : kalven-cli lieu [--json] NOM\n"
-                               "        kalven-cli lieu --lat DEG --lon DEG [--date A-M-J] "
-                               "[--time H:M] [--json]") +
-                texte.mid(texte.indexOf('\n'));
-        Ecrire(texte.toUtf8());
-        return 0;
-    }
+    if (const std::optional<int> fin = LireArguments(
+            parser, args, aide, "lieu",
+            QStringLiteral("Usage : kalven-cli lieu [--json] NOM\n"
+                           "        kalven-cli lieu --lat DEG --lon DEG [--date A-M-J] "
+                           "[--time H:M] [--json]")))
+        return *fin;
     const bool json = parser.isSet(optJson);
     const bool point = parser.isSet(optLat) || parser.isSet(optLon);
     const QStringList mots = parser.positionalArguments();

@@ -149,22 +149,12 @@ int commandeRender(QStringList args) {
     parser.addOptions({optSortie, optZoom, optDecalage, optCouches, optTaille, optRepertoire});
     const OptionsAnimation optionsAnimation = AjouterOptionsAnimation(parser);
 
-    if (!parser.parse(args)) {
-        const QStringList inconnues = parser.unknownOptionNames();
-        Erreur(inconnues.isEmpty() ? parser.errorText()
-                                   : QStringLiteral("option inconnue : ") + inconnues.first());
-        return 2;
-    }
-    if (parser.isSet(aide)) {
-        QString texte = parser.helpText();
-        texte = QStringLiteral("Usage : kalven-cli render --out FICHIER.png [options]\n"
-                               "        kalven-cli render --frames N [--step H] [--rotation] "
-                               "--out image-%04d.png [options]") +
-                texte.mid(texte.indexOf('\n'));
-        const QByteArray octets = texte.toUtf8();
-        EcrireSortie({octets.constData(), static_cast<size_t>(octets.size())});
-        return 0;
-    }
+    if (const std::optional<int> fin = LireArguments(
+            parser, args, aide, "render",
+            QStringLiteral("Usage : kalven-cli render --out FICHIER.png [options]\n"
+                           "        kalven-cli render --frames N [--step H] [--rotation] "
+                           "--out image-%04d.png [options]")))
+        return *fin;
     if (!parser.positionalArguments().isEmpty()) {
         Erreur(QStringLiteral("argument inconnu : ") + parser.positionalArguments().first());
         return 2;

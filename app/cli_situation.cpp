@@ -1,5 +1,7 @@
 #include "app/cli_situation.h"
 
+#include "app/cli_ecriture.h"
+
 #include "astro/calendrier.h"
 #include "astro/format.h"
 
@@ -14,6 +16,26 @@ using kalven::EntreePasse;
 
 void ErreurCommande(const char* commande, const QString& message) {
     std::fprintf(stderr, "kalven-cli %s : %s\n", commande, message.toUtf8().constData());
+}
+
+std::optional<int> LireArguments(QCommandLineParser& parser, const QStringList& args,
+                                 const QCommandLineOption& aide, const char* commande,
+                                 const QString& usage) {
+    if (!parser.parse(args)) {
+        const QStringList inconnues = parser.unknownOptionNames();
+        ErreurCommande(commande, inconnues.isEmpty()
+                                     ? parser.errorText()
+                                     : QStringLiteral("option inconnue : ") + inconnues.first());
+        return 2;
+    }
+    if (parser.isSet(aide)) {
+        // Qt names the program alone in its first line; the sub-command belongs there too.
+        const QString texte = parser.helpText();
+        const QByteArray octets = (usage + texte.mid(texte.indexOf('\n'))).toUtf8();
+        kalven::EcrireSortie({octets.constData(), static_cast<size_t>(octets.size())});
+        return 0;
+    }
+    return std::nullopt;
 }
 
 // A part of a date or time as a date box would hold it: digits with an optional fraction (the

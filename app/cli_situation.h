@@ -40,6 +40,13 @@ std::int64_t SecondesDeLaSituation(const kalven::EntreePasse& lue);
 // One line on standard error: "kalven-cli <commande> : <message>".
 void ErreurCommande(const char* commande, const QString& message);
 
+// Parses the arguments of a sub-command and answers --help. An unknown option or a missing value
+// is named in one line on standard error and gives 2; --help writes the help, its first line
+// `usage` instead of Qt's, and gives 0; nothing when the command goes on.
+std::optional<int> LireArguments(QCommandLineParser& parser, const QStringList& args,
+                                 const QCommandLineOption& aide, const char* commande,
+                                 const QString& usage);
+
 // A number finite and within `limite` of zero.
 std::optional<double> LireNombre(const QString& texte, double limite);
 
