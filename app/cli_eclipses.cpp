@@ -90,39 +90,13 @@ std::string Duree(double secondes) {
     return texte;
 }
 
-const char* Nom(GenreSolaire g) {
-    switch (g) {
-    case GenreSolaire::Totale:
-        return "totale";
-    case GenreSolaire::Annulaire:
-        return "annulaire";
-    case GenreSolaire::Hybride:
-        return "hybride";
-    case GenreSolaire::Partielle:
-        break;
-    }
-    return "partielle";
-}
-
-const char* Nom(GenreLunaire g) {
-    switch (g) {
-    case GenreLunaire::Totale:
-        return "totale";
-    case GenreLunaire::Partielle:
-        return "partielle";
-    case GenreLunaire::Penombrale:
-        break;
-    }
-    return "pénombrale";
-}
-
 double Arrondi(double x, int decimales) {
     const double echelle = std::pow(10.0, decimales);
     return std::round(x * echelle) / echelle;
 }
 
 std::string Ligne(const EclipseSolaire& e) {
-    std::string s = Instant(e.Maximum, false) + " UT  éclipse solaire " + Nom(e.Genre) + "  " +
+    std::string s = Instant(e.Maximum, false) + " UT  éclipse solaire " + NomGenre(e.Genre) + "  " +
                     Lieu(e.Lieu) + "  magnitude " + Virgule(e.Magnitude, 4) + "  gamma " +
                     Virgule(e.Gamma, 4);
     if (e.DureeCentrale > 0)
@@ -133,7 +107,7 @@ std::string Ligne(const EclipseSolaire& e) {
 }
 
 std::string Ligne(const EclipseLunaire& e) {
-    std::string s = Instant(e.Maximum, false) + " UT  éclipse lunaire " + Nom(e.Genre) +
+    std::string s = Instant(e.Maximum, false) + " UT  éclipse lunaire " + NomGenre(e.Genre) +
                     "  magnitude ombre " + Virgule(e.MagnitudeOmbre, 4) + "  pénombre " +
                     Virgule(e.MagnitudePenombre, 4) + "  gamma " + Virgule(e.Gamma, 4) +
                     "  phase pénombrale " + Duree(e.DureePenombre);
@@ -144,7 +118,7 @@ std::string Ligne(const EclipseLunaire& e) {
 
 QJsonObject Objet(const EclipseSolaire& e) {
     return {{"type", "solaire"},
-            {"genre", Nom(e.Genre)},
+            {"genre", NomGenre(e.Genre)},
             {"maximum", QString::fromStdString(Instant(e.Maximum, true))},
             {"latitude", Arrondi(e.Lieu.Latitude, 2)},
             {"longitude", Arrondi(-e.Lieu.LonOuest, 2)},
@@ -156,7 +130,7 @@ QJsonObject Objet(const EclipseSolaire& e) {
 
 QJsonObject Objet(const EclipseLunaire& e) {
     return {{"type", "lunaire"},
-            {"genre", Nom(e.Genre)},
+            {"genre", NomGenre(e.Genre)},
             {"maximum", QString::fromStdString(Instant(e.Maximum, true))},
             {"magnitude_ombre", Arrondi(e.MagnitudeOmbre, 4)},
             {"magnitude_penombre", Arrondi(e.MagnitudePenombre, 4)},

@@ -585,6 +585,32 @@ std::vector<PointTerre> LigneCentrale(const EclipseSolaire& e, double pasMinutes
     return ligne;
 }
 
+const char* NomGenre(GenreSolaire g) {
+    switch (g) {
+    case GenreSolaire::Totale:
+        return "totale";
+    case GenreSolaire::Annulaire:
+        return "annulaire";
+    case GenreSolaire::Hybride:
+        return "hybride";
+    case GenreSolaire::Partielle:
+        break;
+    }
+    return "partielle";
+}
+
+const char* NomGenre(GenreLunaire g) {
+    switch (g) {
+    case GenreLunaire::Totale:
+        return "totale";
+    case GenreLunaire::Partielle:
+        return "partielle";
+    case GenreLunaire::Penombrale:
+        break;
+    }
+    return "pénombrale";
+}
+
 OmbreTerre OmbreTerreALInstant(double t) {
     const LuneOmbre l = CercleOmbre(t);
     if (!l.Valide) return {};

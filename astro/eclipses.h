@@ -62,6 +62,10 @@ std::optional<PointTerre> PiedAxe(const OmbreLune& ombre);
 
 enum class GenreSolaire { Totale, Annulaire, Hybride, Partielle };
 enum class GenreLunaire { Totale, Partielle, Penombrale };
+// The kind in French as the lists write it: "totale", "annulaire", "hybride", "partielle",
+// "pénombrale".
+const char* NomGenre(GenreSolaire g);
+const char* NomGenre(GenreLunaire g);
 
 struct EclipseSolaire {
     double Maximum = 0; // greatest eclipse, Julian day UT

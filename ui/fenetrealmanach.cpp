@@ -52,32 +52,6 @@ QString Coordonnees(double lat, double lon, const char* motif = "0.000") {
            nombre(lon) + (lon < 0 ? QStringLiteral("° O") : QStringLiteral("° E"));
 }
 
-const char* NomGenre(GenreSolaire g) {
-    switch (g) {
-    case GenreSolaire::Totale:
-        return "totale";
-    case GenreSolaire::Annulaire:
-        return "annulaire";
-    case GenreSolaire::Hybride:
-        return "hybride";
-    case GenreSolaire::Partielle:
-        break;
-    }
-    return "partielle";
-}
-
-const char* NomGenre(GenreLunaire g) {
-    switch (g) {
-    case GenreLunaire::Totale:
-        return "totale";
-    case GenreLunaire::Partielle:
-        return "partielle";
-    case GenreLunaire::Penombrale:
-        break;
-    }
-    return "pénombrale";
-}
-
 QString Magnitude(double m) {
     return Q(FormatNombre(m, "0.000")).replace('.', ',');
 }
