@@ -210,7 +210,9 @@ AttenuationOmbre::AttenuationOmbre(const Projection& projection, const Surface& 
     // Two nodes past the box's last cell on the right and below: the fourth differences.
     nNoeuds_ = (i1_ - i0_) / maille_ + 3;
     nRangs_ = (j1_ - j0_) / maille_ + 3;
-    noeuds_.assign(static_cast<std::size_t>(nNoeuds_ + 2) * static_cast<std::size_t>(nRangs_ + 2),
+    // A row of nodes holds one before the first column and two past the last, which the
+    // stencil of the last cell reaches.
+    noeuds_.assign(static_cast<std::size_t>(nNoeuds_ + 3) * static_cast<std::size_t>(nRangs_ + 2),
                    Noeud{});
     faits_.assign(static_cast<std::size_t>(nRangs_ + 2), false);
     cellules_.assign(static_cast<std::size_t>(nNoeuds_) * static_cast<std::size_t>(nRangs_), Cellule{});
@@ -259,7 +261,7 @@ double AttenuationOmbre::Approchee(double x, double y, double z, double& erreur)
 // beyond it on each side), a row of nodes at a time, with the part of the shadow each lies in;
 // zone 4 off the disc and where the Sun is near the horizon (f drops to 0 below it).
 const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
-    const std::size_t colonnes = static_cast<std::size_t>(nNoeuds_ + 2);
+    const std::size_t colonnes = static_cast<std::size_t>(nNoeuds_ + 3);
     const std::size_t indice = static_cast<std::size_t>(rang + 1);
     Noeud* ligne = &noeuds_[indice * colonnes];
     if (faits_[indice]) return ligne;
