@@ -15,14 +15,15 @@ int erreurSortie = 0;
 
 } // namespace
 
-bool EcrireSortie(std::string_view octets) {
+bool EcrireSortie(std::string_view octets, std::size_t* ecrits) {
+    if (ecrits) *ecrits = 0;
     if (erreurSortie != 0) return false;
     // Whatever went through the C library before goes out first, in order.
     if (std::fflush(stdout) != 0) {
         erreurSortie = errno != 0 ? errno : EIO;
         return false;
     }
-    erreurSortie = EcrireTout(STDOUT_FILENO, octets);
+    erreurSortie = EcrireTout(STDOUT_FILENO, octets, ecrits);
     return erreurSortie == 0;
 }
 

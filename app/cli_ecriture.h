@@ -10,8 +10,9 @@ namespace kalven {
 
 // Writes every byte to the standard output, through interrupted calls, and, on a pipe or a
 // terminal left non-blocking by another program, by waiting until it takes more. After a failure
-// nothing more is written. Returns false when the bytes did not all go out.
-bool EcrireSortie(std::string_view octets);
+// nothing more is written. Returns false when the bytes did not all go out; `ecrits`, when
+// given, receives how many did.
+bool EcrireSortie(std::string_view octets, std::size_t* ecrits = nullptr);
 
 // The reason of the first failed write, in French ("le disque est plein"); nullopt while every
 // write went out.

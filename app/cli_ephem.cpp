@@ -182,7 +182,7 @@ struct ValeursCadre {
 // that takes no drawing and with every layer off: what a layer draws never reaches the pass
 // or the panel. The refresh runs here, frame after frame; the frames' values are handed in
 // blocks to other threads, which write the lines, and the blocks are written out in order. A
-// write that fails stops with the first frame of its block named.
+// write that fails stops with the frame named whose line it cut (the lines before it are whole).
 int TableAnimation(const EntreePasse& lue, const Animation& a, bool json, const Ville* ville) {
     Controles c = ControlesSansCouches(lue);
     SurfaceMuette surface;
@@ -206,9 +206,14 @@ int TableAnimation(const EntreePasse& lue, const Animation& a, bool json, const 
         Bloc bloc = std::move(blocs.front());
         blocs.pop_front();
         const std::string texte = bloc.texte.get();
-        if (!echec && !EcrireSortie(texte)) {
-            Erreur(QStringLiteral("impossible d'écrire l'image ") + QString::number(bloc.premier) +
-                   QStringLiteral(" : ") + QString::fromStdString(EchecSortie().value_or("")));
+        std::size_t ecrits = 0;
+        if (!echec && !EcrireSortie(texte, &ecrits)) {
+            // Every frame is one line: the whole lines written before the failure.
+            const auto entieres = std::count(texte.begin(),
+                                             texte.begin() + static_cast<std::ptrdiff_t>(ecrits), '\n');
+            Erreur(QStringLiteral("impossible d'écrire la ligne de l'image ") +
+                   QString::number(bloc.premier + entieres) + QStringLiteral(" : ") +
+                   QString::fromStdString(EchecSortie().value_or("")));
             echec = true;
         }
     };

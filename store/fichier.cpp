@@ -57,9 +57,13 @@ std::uint64_t FinSurLigne(int fd, std::uint64_t limite) {
 
 } // namespace
 
-int EcrireTout(int fd, std::string_view octets) {
+int EcrireTout(int fd, std::string_view octets, std::size_t* ecrits) {
     const char* p = octets.data();
     std::size_t reste = octets.size();
+    const auto fin = [&](int erreur) {
+        if (ecrits) *ecrits = octets.size() - reste;
+        return erreur;
+    };
     while (reste > 0) {
         const ssize_t ecrit = ::write(fd, p, reste);
         if (ecrit < 0) {
@@ -69,12 +73,12 @@ int EcrireTout(int fd, std::string_view octets) {
                 ::poll(&attente, 1, -1);
                 continue;
             }
-            return errno;
+            return fin(errno);
         }
         p += ecrit;
         reste -= static_cast<std::size_t>(ecrit);
     }
-    return 0;
+    return fin(0);
 }
 
 std::string RaisonSysteme(int erreur) {

@@ -66,8 +66,9 @@ class FichierLu {
 };
 
 // Writes every byte to an open file, through interrupted calls and, on a pipe or a terminal set
-// non-blocking by someone else, by waiting until it can take more. Returns 0 or the errno.
-int EcrireTout(int fd, std::string_view octets);
+// non-blocking by someone else, by waiting until it can take more. Returns 0 or the errno;
+// `ecrits`, when given, receives how many bytes went out.
+int EcrireTout(int fd, std::string_view octets, std::size_t* ecrits = nullptr);
 
 // Writes `octets` as the whole content of the file named. "-" is the standard output, and so
 // are /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N: the descriptor already open is

@@ -3,6 +3,7 @@
 #include "tests/commun/cli_processus.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -145,4 +146,37 @@ TEST(SortieStandard, UnTubeNonBloquantPleinEstAttendu) {
     QFile f(QString::fromStdString(erreurs));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray());
+}
+
+// A table of frames cut by a size limit names the frame whose line was cut: the lines before it
+// are whole, one per frame from frame 0.
+TEST(SortieStandard, LaTableDesImagesNommeLaLigneCoupee) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString fichier = dossier.filePath(QStringLiteral("table.jsonl"));
+    QProcess p;
+    p.setStandardOutputFile(fichier);
+    p.setChildProcessModifier([] {
+        const rlimit limite{200 * 1024, 200 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    });
+    p.start(QStringLiteral(KALVEN_CLI),
+            {"ephem", "--frames", "1000", "--json", "--date", "2024-03-05", "--quiet"});
+    ASSERT_TRUE(p.waitForFinished(kalven::essai::AttenteCliMs));
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray table = f.readAll();
+    const qsizetype entieres = table.count('\n');
+    ASSERT_GT(entieres, 10);
+    ASSERT_LT(entieres, 1000);
+    EXPECT_EQ(erreurs, QStringLiteral("kalven-cli ephem : impossible d'écrire la ligne de l'image ") +
+                           QString::number(entieres) +
+                           QStringLiteral(" : le fichier dépasse la taille permise\n"));
+    // The last whole line is the frame before the one named.
+    const QByteArray derniere = table.left(table.lastIndexOf('\n'));
+    EXPECT_TRUE(derniere.mid(derniere.lastIndexOf('\n') + 1)
+                    .contains("\"Image\":" + QByteArray::number(entieres - 1) + ","))
+        << derniere.right(200).toStdString();
 }
