@@ -5,6 +5,8 @@
 # metainfo file, and that lintian finds no error. Lintian's warnings are printed, not failed.
 # Usage: paquet.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
+# At the end of a pipeline grep reads to the end (no -q): one that stopped at its first match
+# would leave the command writing into it to die of SIGPIPE, which pipefail counts as failure.
 construction=$(cd "$1" && pwd)
 travail=$(mktemp -d)
 trap 'rm -rf "$travail"' EXIT
@@ -27,7 +29,7 @@ depends=$(champ Depends)
 [ -n "$depends" ] || echoue "Depends vide"
 for d in libqt6gui6 libqt6widgets6 libqt6core6 libstdc++6 libc6 qt6-qpa-plugins fonts-dejavu-extra \
     libtimezonemap-data xplanet-images; do
-    tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$d" ||
+    tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -xF "$d" >/dev/null ||
         echoue "Depends sans $d : $depends"
 done
 [ -n "$(champ Description)" ] || echoue "Description vide"
@@ -54,22 +56,22 @@ cmp "$r/usr/share/kalven/USA01" "$2/data/USA01" || echoue "USA01 différent des 
 "$r/usr/bin/kalven-cli" ephem --date 2000-01-01 --time 12:00 --json >"$travail/ephem.json" ||
     echoue "kalven-cli ephem du paquet"
 grep -q '"Etiquette' "$travail/ephem.json" || echoue "kalven-cli ephem du paquet n'écrit pas ses valeurs"
-"$r/usr/bin/kalven" --version | grep -qx "kalven $version" || echoue "kalven --version"
+"$r/usr/bin/kalven" --version | grep -x "kalven $version" >/dev/null || echoue "kalven --version"
 for page in kalven kalven-cli; do
     sortie=$(zcat "$r/usr/share/man/man1/$page.1.gz" | LC_ALL=C.UTF-8 groff -k -man -Tutf8 -ww -z 2>&1)
     [ -z "$sortie" ] || echoue "$page.1 : $sortie"
-    zcat "$r/usr/share/man/man1/$page.1.gz" | grep -q "^\.SH DESCRIPTION" || echoue "$page.1 sans DESCRIPTION"
+    zcat "$r/usr/share/man/man1/$page.1.gz" | grep "^\.SH DESCRIPTION" >/dev/null || echoue "$page.1 sans DESCRIPTION"
 done
-zcat "$r/usr/share/man/man1/kalven-cli.1.gz" | grep -q 'kalven-cli render' ||
+zcat "$r/usr/share/man/man1/kalven-cli.1.gz" | grep 'kalven-cli render' >/dev/null ||
     echoue "kalven-cli.1 ne décrit pas render"
 # Each usage line of the sub-commands is in the SYNOPSIS, none is left in the DESCRIPTION; each
 # page sends to the other, not to itself; kalven's page gives the controls, files, environment.
 section() { zcat "$r/usr/share/man/man1/$1.1.gz" | awk -v s="$2" '/^\.SH/ { dans = index($0, s) > 0; next } dans'; }
 for sc in ephem render; do
-    section kalven-cli SYNOPSIS | grep -A1 '^\.B kalven-cli' | grep -qF "\\fI\\,$sc --frames N" ||
+    section kalven-cli SYNOPSIS | grep -A1 '^\.B kalven-cli' | grep -F "\\fI\\,$sc --frames N" >/dev/null ||
         echoue "kalven-cli.1 : pas de « $sc --frames » dans SYNOPSIS"
 done
-section kalven-cli DESCRIPTION | grep -q '^kalven\\-cli [a-z]* \\fB' &&
+section kalven-cli DESCRIPTION | grep '^kalven\\-cli [a-z]* \\fB' >/dev/null &&
     echoue "kalven-cli.1 : une ligne d'usage dans DESCRIPTION"
 for paire in "kalven kalven-cli" "kalven-cli kalven"; do
     set -- $paire
@@ -80,7 +82,7 @@ done
 for s in "WINDOW CONTROLS" FILES ENVIRONMENT; do
     [ -n "$(section kalven "$s")" ] || echoue "kalven.1 sans section $s"
 done
-section kalven "WINDOW CONTROLS" | grep -q '^\.B Animation' || echoue "kalven.1 ne décrit pas Animation"
+section kalven "WINDOW CONTROLS" | grep '^\.B Animation' >/dev/null || echoue "kalven.1 ne décrit pas Animation"
 # The licence, by its SPDX identifier, in the copyright file and the metadata.
 grep -qx 'License: GPL-3.0-or-later' "$r/usr/share/doc/kalven/copyright" ||
     echoue "copyright sans License: GPL-3.0-or-later"
