@@ -23,7 +23,7 @@ paquets=(
 )
 manquants=()
 for p in "${paquets[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || manquants+=("$p")
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep 'install ok installed' >/dev/null || manquants+=("$p")
 done
 if [ ${#manquants[@]} -gt 0 ]; then
     echo "Installation : ${manquants[*]}"
