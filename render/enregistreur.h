@@ -81,6 +81,9 @@ class SurfaceEnregistreuse : public Surface {
     void Gras(bool gras) override { police_.Gras = gras; }
     void Texte(double x, double y, std::string_view texte, Couleur couleur) override;
 
+    // The drawing of a run of segments stays the surface's (one Segment call each, recorded);
+    // the name also reads back what was recorded.
+    using Surface::Segments;
     const std::vector<SegmentEnregistre>& Segments() const { return segments_; }
     const std::vector<CercleEnregistre>& Cercles() const { return cercles_; }
     const std::vector<PointEnregistre>& Points() const { return points_; }
