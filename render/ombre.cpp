@@ -270,7 +270,8 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
     for (std::size_t k = 0; k < colonnes; ++k) {
         const double x = a_ * (i0_ + (static_cast<int>(k) - 1) * maille_) + b_;
         const double z2 = 1 - x * x - y * y;
-        Noeud n{0, 4};
+        Noeud n;
+        n.zone = 4;
         if (z2 > 0) {
             const PointPlan p = Point(x, y, std::sqrt(z2));
             if (p.Zeta > 0.05) {
@@ -280,6 +281,7 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
                 const double dx = p.Xi - ombre_.X, dy = p.Eta - ombre_.Y;
                 const double distance = std::sqrt(dx * dx + dy * dy);
                 n.f = FractionPlan(ombre_, p);
+                n.ecart2 = distance * distance / (rs * rs);
                 n.zone = distance >= rs + rl ? 0 : distance <= rl - rs ? 2 : distance <= rs - rl ? 3 : 1;
             }
         }
@@ -309,7 +311,21 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
             }
         auto n = [&](int l, int k) { return lignes[l][cellule + k].f; };
         c.plusGrand = std::max(std::max(n(1, 1), n(1, 2)), std::max(n(2, 1), n(2, 2)));
-        if (tout != c.zones || (c.zones != 2u && c.zones != 8u)) continue;
+        if (tout != c.zones || (c.zones != 2u && c.zones != 8u)) {
+            // Across an edge of the shadow f bends, but the square of the distance from the
+            // axis in the Sun's radius at the point does not: interpolated the same way, it
+            // tells the pixels certainly outside the first rounding edge or inside the last.
+            if (tout & 16u) continue;
+            auto q = [&](int l, int k) { return lignes[l][cellule + k].ecart2; };
+            double qx = 0, qy = 0;
+            for (int m = 0; m < 4; ++m) {
+                qx = std::max(qx, std::fabs(q(m, 0) - 4 * q(m, 1) + 6 * q(m, 2) - 4 * q(m, 3) + q(m, 4)));
+                qy = std::max(qy, std::fabs(q(0, m) - 4 * q(1, m) + 6 * q(2, m) - 4 * q(3, m) + q(4, m)));
+            }
+            c.ecartCubique = true;
+            c.erreurEcart = 0.1 * (qx + qy) + 1e-6;
+            continue;
+        }
         double ex = 0, ey = 0;
         for (int m = 0; m < 4; ++m) {
             ex = std::max(ex, std::fabs(n(m, 0) - 4 * n(m, 1) + 6 * n(m, 2) - 4 * n(m, 3) + n(m, 4)));
@@ -375,6 +391,52 @@ const Seuils& SeuilsDe(Couleur c) {
 
 } // namespace
 
+// From the first and last rounding edges of a colour: the Sun's disc of radius 1 and the
+// Moon's of radius ρ, f falls as their centres part and grows with ρ, so beyond the distance
+// where f(ρ largest) drops under the first edge nothing is dimmed, and within the one where
+// f(ρ smallest) is still above the last every channel rounds to 0. ρ is taken over heights
+// from 0 to past the Earth's pole (it varies with the height along the cones); the edges are
+// kept clear of the fraction by 10⁻⁹.
+const AttenuationOmbre::Extremes& AttenuationOmbre::ExtremesDe(Couleur couleur, double premier,
+                                                               double dernier) {
+    for (const Extremes& e : extremes_)
+        if (e.couleur == couleur) return e;
+    auto rho = [&](double zeta) {
+        const double l1 = ombre_.L1 - zeta * ombre_.TanF1, l2 = ombre_.L2 - zeta * ombre_.TanF2;
+        return (l1 - l2) / (l1 + l2);
+    };
+    const double r0 = rho(0), r1 = rho(1.01);
+    const double rhoMin = std::min(r0, r1), rhoMax = std::max(r0, r1);
+    Extremes e{couleur};
+    if (rhoMin > 0 && rhoMax < 2) {
+        // f(s) < premier for s ≥ haut.
+        const double cible = premier - 1e-9;
+        double bas = 0, haut = 1 + rhoMax + 1e-6;
+        if (!(FractionDisques(1, rhoMax, bas) < cible)) {
+            for (int k = 0; k < 48; ++k) {
+                const double milieu = 0.5 * (bas + haut);
+                (FractionDisques(1, rhoMax, milieu) < cible ? haut : bas) = milieu;
+            }
+            e.plein2 = haut * haut;
+        } else {
+            e.plein2 = 0;
+        }
+        // f(s) ≥ dernier for s ≤ bas.
+        const double fond = dernier + 1e-9;
+        if (FractionDisques(1, rhoMin, 0) >= fond) {
+            bas = 0;
+            haut = 1 + rhoMin + 1e-6;
+            for (int k = 0; k < 48; ++k) {
+                const double milieu = 0.5 * (bas + haut);
+                (FractionDisques(1, rhoMin, milieu) >= fond ? bas : haut) = milieu;
+            }
+            e.noir2 = bas * bas;
+        }
+    }
+    extremes_.push_back(e);
+    return extremes_.back();
+}
+
 void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Couleur couleur,
                                double y, double r2, double a, double b) {
     if (!active_ || j < j0_ || j > j1_ || fin <= i0_ || debut > i1_) {
@@ -407,18 +469,29 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     // value − erreur and value + erreur count as many edges below them (the bins are coarser
     // than most bounds: where they count differently, the edges themselves are looked at).
     const std::uint16_t* compte = seuils.compte.data();
-    auto lent = [&](double valeur, double erreur, int i) {
+    auto lent = [&](double valeur, double erreur, int i) __attribute__((noinline, cold)) {
         if (!(valeur == valeur)) return exacte(i);
         const double* k = std::upper_bound(t, t + nSeuils, valeur - erreur);
         if (k != t + nSeuils && *k <= valeur + erreur) return exacte(i);
         return rgb[k - t];
     };
-    auto choisir = [&](double valeur, double erreur, int i) {
+    // The same for a value of the grid, where a rounding edge lies that close: first the
+    // table's value at the pixel, closer as a rule than the grid's.
+    auto repli = [&](double valeur, double erreur, int i) __attribute__((noinline, cold)) {
+        if (!(valeur == valeur)) return exacte(i);
+        const double* k = std::upper_bound(t, t + nSeuils, valeur - erreur);
+        if (k == t + nSeuils || *k > valeur + erreur) return rgb[k - t];
+        const double x = a * i + b;
+        double e;
+        const double v = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)), e);
+        return e < erreur ? lent(v, e, i) : exacte(i);
+    };
+    auto choisir = [&](double valeur, double erreur, int i, auto&& plusPres) {
         const double bas = std::min(std::max(valeur - erreur, 0.0), 1.0);
         const double haut = std::min(std::max(valeur + erreur, 0.0), 1.0);
-        if (!(bas == bas && haut == haut)) return lent(valeur, erreur, i);
+        if (!(bas == bas && haut == haut)) return plusPres(valeur, erreur, i);
         const std::uint16_t n = compte[static_cast<int>(bas * Seuils::Cases)];
-        if (n != compte[static_cast<int>(haut * Seuils::Cases) + 1]) return lent(valeur, erreur, i);
+        if (n != compte[static_cast<int>(haut * Seuils::Cases) + 1]) return plusPres(valeur, erreur, i);
         return rgb[n];
     };
 
@@ -448,34 +521,56 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
             for (; i < finCellule; ++i) sortie[i] = teinte;
             continue;
         }
-        if (c.cubique) {
-            // The four node columns at the row's height, then the cubic through them along
-            // the row, u = (i − premier) / maille_ from the cell's left node.
+        // The four node columns at the row's height, then the cubic through them along the
+        // row, u = (i − premier) / maille_ from the cell's left node, at the piece's pixels.
+        double valeurs[MailleMax];
+        const int n = finCellule - i, decalage = i - premier;
+        auto interpoler = [&](auto champ) {
             double col[4];
             for (int k = 0; k < 4; ++k)
-                col[k] = poids[0] * noeuds[0][cellule + k].f + poids[1] * noeuds[1][cellule + k].f +
-                         poids[2] * noeuds[2][cellule + k].f + poids[3] * noeuds[3][cellule + k].f;
+                col[k] = poids[0] * champ(noeuds[0][cellule + k]) +
+                         poids[1] * champ(noeuds[1][cellule + k]) +
+                         poids[2] * champ(noeuds[2][cellule + k]) +
+                         poids[3] * champ(noeuds[3][cellule + k]);
             const double a2 = 0.5 * (col[0] - 2 * col[1] + col[2]);
             const double a3 = (col[3] - 3 * col[2] + 3 * col[1] - col[0]) * (1.0 / 6);
             const double a1 = col[2] - col[1] - a2 - a3;
             const double c0 = col[1], c1 = a1 * (1.0 / maille_), c2 = a2 * (1.0 / (maille_ * maille_)),
                          c3 = a3 * (1.0 / (maille_ * maille_ * maille_));
-            const double erreur = c.erreur;
-            double valeurs[MailleMax];
-            const int n = finCellule - i, decalage = i - premier;
             for (int m = 0; m < n; ++m) {
                 const double u = static_cast<double>(m + decalage);
                 valeurs[m] = c0 + u * (c1 + u * (c2 + u * c3));
             }
-            for (int m = 0; m < n; ++m) sortie[i + m] = choisir(valeurs[m], erreur, i + m);
+        };
+        if (c.cubique) {
+            interpoler([](const Noeud& noeud) { return noeud.f; });
+            const double erreur = c.erreur;
+            for (int m = 0; m < n; ++m) sortie[i + m] = choisir(valeurs[m], erreur, i + m, repli);
             i = finCellule;
             continue;
         }
-        for (; i < finCellule; ++i) {
+        // By an edge of the shadow: the pixels certainly beyond the first rounding edge or
+        // within the last from the distance, the others from the table.
+        const Extremes* bornes = nullptr;
+        if (c.ecartCubique && nSeuils > 0) {
+            interpoler([](const Noeud& noeud) { return noeud.ecart2; });
+            bornes = &ExtremesDe(couleur, t[0], t[nSeuils - 1]);
+        }
+        for (int m = 0; i < finCellule; ++i, ++m) {
+            if (bornes) {
+                if (valeurs[m] - c.erreurEcart > bornes->plein2) {
+                    sortie[i] = plein;
+                    continue;
+                }
+                if (valeurs[m] + c.erreurEcart < bornes->noir2) {
+                    sortie[i] = noir;
+                    continue;
+                }
+            }
             const double x = a * i + b;
             double erreur;
             const double valeur = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)), erreur);
-            sortie[i] = choisir(valeur, erreur, i);
+            sortie[i] = choisir(valeur, erreur, i, lent);
         }
     }
     surface.PixelsRgb(j, d, std::span<const std::uint32_t>(rangee.data(), static_cast<std::size_t>(f - d)));

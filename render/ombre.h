@@ -32,6 +32,7 @@ class AttenuationOmbre {
     int maille_ = 8; // pixels between nodes of the grid
     struct Noeud {
         double f = 0;
+        double ecart2 = 0; // (distance from the axis / the Sun's radius there)²
         unsigned char zone = 0; // 0 no shadow, 1 partial, 2 umbra, 3 within an antumbra, 4 none
     };
     PointPlan Point(double x, double y, double z) const;
@@ -44,7 +45,17 @@ class AttenuationOmbre {
         unsigned zones = 0;
         bool cubique = false;
         double erreur = 0, plusGrand = 0;
+        bool ecartCubique = false; // ecart2 interpolated, within erreurEcart
+        double erreurEcart = 0;
     };
+    // For a colour, the squared normalised distances beyond which no pixel is dimmed and within
+    // which every pixel is black (−1 when none is), whatever the ratio of the discs.
+    struct Extremes {
+        Couleur couleur;
+        double plein2 = 1e300, noir2 = -1;
+    };
+    const Extremes& ExtremesDe(Couleur couleur, double premier, double dernier);
+    std::vector<Extremes> extremes_;
     const Cellule* LigneCellules(int rang);
     std::vector<Cellule> cellules_;
     std::vector<bool> cellulesFaites_;

@@ -58,8 +58,8 @@ Couleur Lire(const QImage& image, int i, int j) {
 // Every pixel of the lit side shows exactly its band colour times 1 − f of the point at its
 // centre, rounded, and nothing else changes: the total of 2027 at greatest eclipse seen from
 // its place at zoom 1 and 4, the annular of 2024 at zoom 2, a partial phase an hour and a half
-// before greatest eclipse, the penumbra across the limb of a view turned 80° away, and its outer
-// edge (33° north of the place) at zoom 4.
+// before greatest eclipse, the penumbra across the limb of a view turned 80° away, its outer
+// edge (33° north of the place) at zoom 4, and the umbra and the antumbra at zoom 8.
 TEST(Ombre, ChaquePixelEclaireEstAttenueDeLaFractionCachee) {
     const EclipseSolaire totale = Le(2, 8, 2027), annulaire = Le(2, 10, 2024);
     struct Cas {
@@ -74,6 +74,9 @@ TEST(Ombre, ChaquePixelEclaireEstAttenueDeLaFractionCachee) {
         {"partielle", totale.Maximum - 0.0625, totale.Lieu.Latitude, totale.Lieu.LonOuest, 1, 0},
         {"au limbe", totale.Maximum, totale.Lieu.Latitude, totale.Lieu.LonOuest + 80, 1, 0},
         {"bord, zoom 4", totale.Maximum, totale.Lieu.Latitude + 33, totale.Lieu.LonOuest, 4, 0},
+        // Rows tangent to the umbra and crossing its edge, the antumbra's centre, close up.
+        {"ombre, zoom 8", totale.Maximum, totale.Lieu.Latitude, totale.Lieu.LonOuest, 8, 1},
+        {"anneau, zoom 8", annulaire.Maximum, annulaire.Lieu.Latitude, annulaire.Lieu.LonOuest, 8, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
