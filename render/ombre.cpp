@@ -453,13 +453,21 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     thread_local std::vector<std::uint32_t> rangee;
     rangee.resize(static_cast<std::size_t>(f - d));
     std::uint32_t* sortie = rangee.data() - d;
+    // The first rounding edge above v, from the count of those below its bin (0 for a value
+    // that is not a number).
+    const std::uint16_t* compte = seuils.compte.data();
+    auto auDessus = [&](double v) {
+        int k = compte[static_cast<int>((v >= 0 ? (v <= 1 ? v : 1) : 0) * Seuils::Cases)];
+        while (k < nSeuils && t[k] <= v) ++k;
+        return k;
+    };
     // The colour of the exact fraction. The fraction from the pixel's point in the plane is
     // within 10⁻⁸ of the geographic one; only at a rounding edge closer than that is the
     // geographic point taken.
     auto exacte = [&](int i) {
         const double x = a * i + b;
         const double proche = FractionPlan(ombre_, Point(x, y, std::sqrt(std::max(0.0, r2 - x * x))));
-        const int k = static_cast<int>(std::upper_bound(t, t + nSeuils, proche) - t);
+        const int k = auDessus(proche);
         if ((k > 0 && proche - 1e-8 < t[k - 1]) || (k < nSeuils && proche + 1e-8 >= t[k]))
             return Rgb(Teinte(couleur, Exacte(i, j)));
         return rgb[k];
@@ -468,19 +476,18 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     // edge lies that close. Certain when no edge does: the bins of the table around
     // value − erreur and value + erreur count as many edges below them (the bins are coarser
     // than most bounds: where they count differently, the edges themselves are looked at).
-    const std::uint16_t* compte = seuils.compte.data();
     auto lent = [&](double valeur, double erreur, int i) __attribute__((noinline, cold)) {
         if (!(valeur == valeur)) return exacte(i);
-        const double* k = std::upper_bound(t, t + nSeuils, valeur - erreur);
-        if (k != t + nSeuils && *k <= valeur + erreur) return exacte(i);
-        return rgb[k - t];
+        const int k = auDessus(valeur - erreur);
+        if (k != nSeuils && t[k] <= valeur + erreur) return exacte(i);
+        return rgb[k];
     };
     // The same for a value of the grid, where a rounding edge lies that close: first the
     // table's value at the pixel, closer as a rule than the grid's.
     auto repli = [&](double valeur, double erreur, int i) __attribute__((noinline, cold)) {
         if (!(valeur == valeur)) return exacte(i);
-        const double* k = std::upper_bound(t, t + nSeuils, valeur - erreur);
-        if (k == t + nSeuils || *k > valeur + erreur) return rgb[k - t];
+        const int k = auDessus(valeur - erreur);
+        if (k == nSeuils || t[k] > valeur + erreur) return rgb[k];
         const double x = a * i + b;
         double e;
         const double v = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)), e);
