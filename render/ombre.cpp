@@ -282,6 +282,7 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
                 const double distance = std::sqrt(dx * dx + dy * dy);
                 n.f = FractionPlan(ombre_, p);
                 n.ecart2 = distance * distance / (rs * rs);
+                n.zeta = p.Zeta;
                 n.zone = distance >= rs + rl ? 0 : distance <= rl - rs ? 2 : distance <= rs - rl ? 3 : 1;
             }
         }
@@ -316,14 +317,17 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
             // axis in the Sun's radius at the point does not: interpolated the same way, it
             // tells the pixels certainly outside the first rounding edge or inside the last.
             if (tout & 16u) continue;
-            auto q = [&](int l, int k) { return lignes[l][cellule + k].ecart2; };
-            double qx = 0, qy = 0;
-            for (int m = 0; m < 4; ++m) {
-                qx = std::max(qx, std::fabs(q(m, 0) - 4 * q(m, 1) + 6 * q(m, 2) - 4 * q(m, 3) + q(m, 4)));
-                qy = std::max(qy, std::fabs(q(0, m) - 4 * q(1, m) + 6 * q(2, m) - 4 * q(3, m) + q(4, m)));
-            }
+            auto borne = [&](auto q) {
+                double qx = 0, qy = 0;
+                for (int m = 0; m < 4; ++m) {
+                    qx = std::max(qx, std::fabs(q(m, 0) - 4 * q(m, 1) + 6 * q(m, 2) - 4 * q(m, 3) + q(m, 4)));
+                    qy = std::max(qy, std::fabs(q(0, m) - 4 * q(1, m) + 6 * q(2, m) - 4 * q(3, m) + q(4, m)));
+                }
+                return 0.1 * (qx + qy);
+            };
             c.ecartCubique = true;
-            c.erreurEcart = 0.1 * (qx + qy) + 1e-6;
+            c.erreurEcart = borne([&](int l, int k) { return lignes[l][cellule + k].ecart2; }) + 1e-6;
+            c.erreurZeta = borne([&](int l, int k) { return lignes[l][cellule + k].zeta; }) + 1e-6;
             continue;
         }
         double ex = 0, ey = 0;
@@ -408,6 +412,9 @@ const AttenuationOmbre::Extremes& AttenuationOmbre::ExtremesDe(Couleur couleur, 
     const double r0 = rho(0), r1 = rho(1.01);
     const double rhoMin = std::min(r0, r1), rhoMax = std::max(r0, r1);
     Extremes e{couleur};
+    // How fast ρ changes with the height, at most (it is monotonic in it, with a derivative
+    // nearly constant): twice the mean slope over the range.
+    e.penteRho = 2 * std::fabs(r1 - r0) / 1.01 + 1e-12;
     if (rhoMin > 0 && rhoMax < 2) {
         // f(s) < premier for s ≥ haut.
         const double cible = premier - 1e-9;
@@ -559,7 +566,10 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         // By an edge of the shadow: the pixels certainly beyond the first rounding edge or
         // within the last from the distance, the others from the table.
         const Extremes* bornes = nullptr;
+        double zetas[MailleMax];
         if (c.ecartCubique && nSeuils > 0) {
+            interpoler([](const Noeud& noeud) { return noeud.zeta; });
+            std::copy(valeurs, valeurs + n, zetas);
             interpoler([](const Noeud& noeud) { return noeud.ecart2; });
             bornes = &ExtremesDe(couleur, t[0], t[nSeuils - 1]);
         }
@@ -571,6 +581,23 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
                 }
                 if (valeurs[m] + c.erreurEcart < bornes->noir2) {
                     sortie[i] = noir;
+                    continue;
+                }
+                // The fraction from the table at the interpolated distance and height, within
+                // the table's bound and what the errors of both make of it: f changes with the
+                // distance s by at most 2/π (the common chord over the Sun's area) and with the
+                // ratio of the radii ρ by at most 2ρ (the Moon's rim within the Sun).
+                const double q = valeurs[m], eq = c.erreurEcart;
+                const double zeta = zetas[m];
+                const double l1 = ombre_.L1 - zeta * ombre_.TanF1, l2 = ombre_.L2 - zeta * ombre_.TanF2;
+                const double rho = (l1 - l2) / (l1 + l2);
+                const double s = std::sqrt(std::max(q, 0.0));
+                const double es = std::max(std::sqrt(q + eq) - s, s - std::sqrt(std::max(q - eq, 0.0)));
+                double erreur;
+                const double valeur = Fractions()(s, rho, erreur);
+                erreur += 0.65 * es + 2.3 * bornes->penteRho * c.erreurZeta + 1e-7;
+                if (erreur < 1e-3 && valeur == valeur) {
+                    sortie[i] = choisir(valeur, erreur, i, lent);
                     continue;
                 }
             }

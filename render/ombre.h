@@ -33,6 +33,7 @@ class AttenuationOmbre {
     struct Noeud {
         double f = 0;
         double ecart2 = 0; // (distance from the axis / the Sun's radius there)²
+        double zeta = 0;   // the height above the fundamental plane
         unsigned char zone = 0; // 0 no shadow, 1 partial, 2 umbra, 3 within an antumbra, 4 none
     };
     PointPlan Point(double x, double y, double z) const;
@@ -45,14 +46,15 @@ class AttenuationOmbre {
         unsigned zones = 0;
         bool cubique = false;
         double erreur = 0, plusGrand = 0;
-        bool ecartCubique = false; // ecart2 interpolated, within erreurEcart
-        double erreurEcart = 0;
+        bool ecartCubique = false; // ecart2 and zeta interpolated, within these
+        double erreurEcart = 0, erreurZeta = 0;
     };
     // For a colour, the squared normalised distances beyond which no pixel is dimmed and within
     // which every pixel is black (−1 when none is), whatever the ratio of the discs.
     struct Extremes {
         Couleur couleur;
         double plein2 = 1e300, noir2 = -1;
+        double penteRho = 0; // bound of |dρ/dζ|
     };
     const Extremes& ExtremesDe(Couleur couleur, double premier, double dernier);
     std::vector<Extremes> extremes_;
