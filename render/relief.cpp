@@ -262,27 +262,43 @@ struct ParametresPosition {
     }
 }
 
-// Plancher of u0 + du k for k in [1, n), into sortie[k], four at a time: the same doubles and
-// the same integers as the one-pixel loop.
-[[gnu::target("avx2")]] void RemplirLineaire4(std::int32_t* sortie, int n, double u0, double du) {
+// Plancher in four lanes: x > -Borne ? (x < Borne ? x : Borne) : -Borne (maxpd gives its second
+// operand for a NaN, as the comparison does), then the truncation of x + Decalage.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i Plancher4(__m256d x, __m256d bas, __m256d haut,
+                                                                     __m256d decalage, __m128i retrait) {
+    x = _mm256_min_pd(_mm256_max_pd(x, bas), haut);
+    return _mm_sub_epi32(_mm256_cvttpd_epi32(_mm256_add_pd(x, decalage)), retrait);
+}
+
+// Plancher of u0 + du k and of v0 + dv k for k in [1, n), into u[k] and v[k], four at a time:
+// the same doubles and the same integers as the one-pixel loop.
+[[gnu::target("avx2")]] void RemplirLineaire4(std::int32_t* u, std::int32_t* v, int n, double u0,
+                                              double du, double v0, double dv) {
     constexpr double Decalage = 1 << 30, Borne = 1 << 29;
     const __m256d vu0 = _mm256_set1_pd(u0), vdu = _mm256_set1_pd(du);
+    const __m256d vv0 = _mm256_set1_pd(v0), vdv = _mm256_set1_pd(dv);
     const __m256d bas = _mm256_set1_pd(-Borne), haut = _mm256_set1_pd(Borne);
     const __m256d decalage = _mm256_set1_pd(Decalage);
     const __m128i retrait = _mm_set1_epi32(1 << 30);
     __m256d k4 = _mm256_setr_pd(1, 2, 3, 4);
+    __m128i ki = _mm_setr_epi32(1, 2, 3, 4);
     const __m256d quatre = _mm256_set1_pd(4);
-    int k = 1;
-    for (; k + 4 <= n; k += 4) {
-        __m256d x = _mm256_add_pd(vu0, _mm256_mul_pd(vdu, k4));
-        // x > -Borne ? (x < Borne ? x : Borne) : -Borne
-        x = _mm256_min_pd(_mm256_max_pd(x, bas), haut);
-        const __m128i e = _mm_sub_epi32(_mm256_cvttpd_epi32(_mm256_add_pd(x, decalage)), retrait);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie + k), e);
+    const __m128i quatrei = _mm_set1_epi32(4), fin = _mm_set1_epi32(n);
+    for (int k = 1; k < n; k += 4) {
+        const __m128i eu = Plancher4(_mm256_add_pd(vu0, _mm256_mul_pd(vdu, k4)), bas, haut, decalage, retrait);
+        const __m128i ev = Plancher4(_mm256_add_pd(vv0, _mm256_mul_pd(vdv, k4)), bas, haut, decalage, retrait);
+        if (k + 4 <= n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), eu);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), ev);
+        } else {
+            // The last ones only, up to n - 1.
+            const __m128i masque = _mm_cmpgt_epi32(fin, ki);
+            _mm_maskstore_epi32(u + k, masque, eu);
+            _mm_maskstore_epi32(v + k, masque, ev);
+        }
         k4 = _mm256_add_pd(k4, quatre);
+        ki = _mm_add_epi32(ki, quatrei);
     }
-    for (; k < n; ++k)
-        sortie[k] = Plancher(u0 + du * k);
 }
 
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Doubler(__m256i f) {
@@ -697,6 +713,7 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
             const Position pm = deplier(pmBrut);
             const bool pres = pp.v < margePole || pp.v > 256.0 * H - margePole ||
                               pq.v < margePole || pq.v > 256.0 * H - margePole;
+            if (pres) return false;
             const double t = static_cast<double>(m - p) / (q - p);
             // The error along the parallel counts on the ground, by the cosine of the
             // latitude.
@@ -711,14 +728,13 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 std::max(pas(pp, pm) / (m - p), pas(pm, pqd) / (q - m)) / 256;
             const double tolerance = 128 * std::max(1.0, taux);
             const bool lineaire =
-                !pres && std::fabs(pp.u + t * (pqd.u - pp.u) - pm.u) * cosLat < tolerance &&
+                std::fabs(pp.u + t * (pqd.u - pp.u) - pm.u) * cosLat < tolerance &&
                 std::fabs(pp.v + t * (pqd.v - pp.v) - pm.v) < tolerance;
             if (!lineaire) return false;
             const double du = (pqd.u - pp.u) / (q - p), dv = (pqd.v - pp.v) / (q - p);
 #ifdef KALVEN_RELIEF_AVX2
             if (huitParHuit) {
-                RemplirLineaire4(us.data() + p, q - p, pp.u, du);
-                RemplirLineaire4(vs.data() + p, q - p, pp.v, dv);
+                RemplirLineaire4(us.data() + p, vs.data() + p, q - p, pp.u, du, pp.v, dv);
                 return true;
             }
 #endif
