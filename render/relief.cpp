@@ -370,16 +370,50 @@ struct ParametresPosition {
     const __m256i tout = _mm256_set1_epi32(0x01000100);
     const __m256i jourPlein = _mm256_set1_epi32(256);
     const __m256i huit = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // The sine of the Sun's altitude first in single precision, eight pixels in one go. While
+    // |a| i + |b| stays within 16, x = a i + b is off by less than 4e-6 (a few roundings of
+    // 6e-8 relative), r2 - x x by less than 1e-5 on the disc (|x| <= 1), whose square root z
+    // then moves by at most the root of that, 3.2e-3; the sine, with its own roundings, by
+    // less than 4e-3. A group whose eight sines lie more than MargeSimple beyond the day's or
+    // the night's bound is then wholly in the day or in the night in double precision too;
+    // the lanes past the row's end are written nowhere.
+    constexpr float MargeSimple = 0.01f;
+    const bool simple = std::fabs(r.a) * (r.i0 + r.n + 8) + std::fabs(r.b) <= 16;
+    const __m256 af = _mm256_set1_ps(static_cast<float>(r.a)), bf = _mm256_set1_ps(static_cast<float>(r.b));
+    const __m256 r2f = _mm256_set1_ps(static_cast<float>(r.r2));
+    const __m256 sXf = _mm256_set1_ps(static_cast<float>(r.sX)), sZf = _mm256_set1_ps(static_cast<float>(r.sZ));
+    const __m256 sYyf = _mm256_set1_ps(static_cast<float>(r.sY * r.y));
+    const __m256 jourSur = _mm256_set1_ps(static_cast<float>(r.sinJour) + MargeSimple);
+    const __m256 nuitSure = _mm256_set1_ps(static_cast<float>(r.sinNuit) - MargeSimple);
     for (int k = 0; k < r.n; k += 8) {
         const __m256i U = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.us + k));
         const __m256i V = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.vs + k));
         __m256i c;
         if (!r.nuit) {
             c = JourAvx2(r, U, V, k);
-        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.sortie + k), c);
+            continue;
+        }
+        const __m256i idx = _mm256_add_epi32(_mm256_set1_epi32(r.i0 + k), huit);
+        if (simple) {
+            const __m256 xf = _mm256_add_ps(_mm256_mul_ps(af, _mm256_cvtepi32_ps(idx)), bf);
+            const __m256 zf = _mm256_sqrt_ps(
+                _mm256_max_ps(_mm256_sub_ps(r2f, _mm256_mul_ps(xf, xf)), _mm256_setzero_ps()));
+            const __m256 sf = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(sXf, xf), sYyf),
+                                            _mm256_mul_ps(sZf, zf));
+            if (_mm256_movemask_ps(_mm256_cmp_ps(sf, jourSur, _CMP_GT_OQ)) == 0xFF) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.sortie + k), JourAvx2(r, U, V, k));
+                continue;
+            }
+            if (_mm256_movemask_ps(_mm256_cmp_ps(sf, nuitSure, _CMP_LT_OQ)) == 0xFF) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.sortie + k),
+                                    Texel8(r.nuit, r.W, r.H, U, V));
+                continue;
+            }
+        }
+        {
             // The Sun's altitude at the eight pixels, in the order of the operations of the
             // one-pixel reading.
-            const __m256i idx = _mm256_add_epi32(_mm256_set1_epi32(r.i0 + k), huit);
             __m128i pas[2];
             for (int h = 0; h < 2; ++h) {
                 const __m256d i = _mm256_cvtepi32_pd(h ? _mm256_extracti128_si256(idx, 1)
