@@ -699,7 +699,7 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
         Position pq;
     };
     std::vector<Travee> travees, suivantes;
-    std::vector<int> colonnesExactes;
+    std::vector<int> colonnesExactes, colonnesSuivantes;
     std::vector<double> exU, exV, exC;
     LumiereRestante restante;
     restante.colonnes = colonnes;
@@ -805,6 +805,12 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 PositionsExactes4(cols.data(), static_cast<int>(cols.size()), pp4, exU.data(),
                                   exV.data(), exC.data());
             };
+            // A span to cut further, with its middle, when it has pixels inside.
+            auto ajouter = [&](int p, const Position& pp, int q, const Position& pq) {
+                if (q - p < 2) return;
+                suivantes.push_back({p, pp, q, pq});
+                colonnesSuivantes.push_back((p + q) / 2);
+            };
             colonnesExactes.clear();
             for (int p = i0;;) {
                 colonnesExactes.push_back(p);
@@ -812,39 +818,30 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 p = std::min(p + Pas, i1);
             }
             exactes(colonnesExactes);
-            travees.clear();
+            suivantes.clear();
+            colonnesSuivantes.clear();
             for (std::size_t k = 0; k < colonnesExactes.size(); ++k) {
                 const Position e{exU[k], exV[k], exC[k]};
                 poser(colonnesExactes[k], e);
-                if (k > 0) {
-                    Travee& t = travees.back();
-                    t.q = colonnesExactes[k];
-                    t.pq = e;
-                }
-                if (k + 1 < colonnesExactes.size()) travees.push_back({colonnesExactes[k], e, 0, e});
+                if (k > 0)
+                    ajouter(colonnesExactes[k - 1], Position{exU[k - 1], exV[k - 1], exC[k - 1]},
+                            colonnesExactes[k], e);
             }
-            while (!travees.empty()) {
+            while (!suivantes.empty()) {
+                travees.swap(suivantes);
+                colonnesExactes.swap(colonnesSuivantes);
                 suivantes.clear();
-                colonnesExactes.clear();
-                std::size_t garde = 0;
-                for (const Travee& t : travees)
-                    if (t.q - t.p >= 2) {
-                        travees[garde++] = t;
-                        colonnesExactes.push_back((t.p + t.q) / 2);
-                    }
-                travees.resize(garde);
-                if (travees.empty()) break;
+                colonnesSuivantes.clear();
                 exactes(colonnesExactes);
                 for (std::size_t k = 0; k < travees.size(); ++k) {
-                    const Travee t = travees[k];
+                    const Travee& t = travees[k];
                     const int m = colonnesExactes[k];
                     const Position pm{exU[k], exV[k], exC[k]};
                     if (essayer(t.p, t.pp, t.q, t.pq, m, pm)) continue;
                     poser(m, pm);
-                    suivantes.push_back({t.p, t.pp, m, pm});
-                    suivantes.push_back({m, pm, t.q, t.pq});
+                    ajouter(t.p, t.pp, m, pm);
+                    ajouter(m, pm, t.q, t.pq);
                 }
-                travees.swap(suivantes);
             }
         } else
 #endif
