@@ -376,10 +376,12 @@ struct ParametresPosition {
     // then moves by at most the root of that, 3.2e-3; the sine, with its own roundings, by
     // less than 4e-3. A group whose eight sines lie more than MargeSimple beyond the day's or
     // the night's bound is then wholly in the day or in the night in double precision too;
-    // the lanes past the row's end are written nowhere.
+    // the lanes past the row's end are not copied out.
     constexpr float MargeSimple = 0.01f;
     const bool simple = std::fabs(r.a) * (r.i0 + r.n + 8) + std::fabs(r.b) <= 16;
-    const __m256 af = _mm256_set1_ps(static_cast<float>(r.a)), bf = _mm256_set1_ps(static_cast<float>(r.b));
+    // (a and b are converted only within that bound.)
+    const __m256 af = _mm256_set1_ps(simple ? static_cast<float>(r.a) : 0.0f);
+    const __m256 bf = _mm256_set1_ps(simple ? static_cast<float>(r.b) : 0.0f);
     const __m256 r2f = _mm256_set1_ps(static_cast<float>(r.r2));
     const __m256 sXf = _mm256_set1_ps(static_cast<float>(r.sX)), sZf = _mm256_set1_ps(static_cast<float>(r.sZ));
     const __m256 sYyf = _mm256_set1_ps(static_cast<float>(r.sY * r.y));
