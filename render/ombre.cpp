@@ -314,8 +314,9 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
         c.plusGrand = std::max(std::max(n(1, 1), n(1, 2)), std::max(n(2, 1), n(2, 2)));
         if (tout != c.zones || (c.zones != 2u && c.zones != 8u)) {
             // Across an edge of the shadow f bends, but the square of the distance from the
-            // axis in the Sun's radius at the point does not: interpolated the same way, it
-            // tells the pixels certainly outside the first rounding edge or inside the last.
+            // axis in the Sun's radius at the point and the height do not: interpolated the
+            // same way, they tell the pixels certainly outside the first rounding edge or
+            // inside the last, and give the others' fraction from the table.
             if (tout & 16u) continue;
             auto borne = [&](auto q) {
                 double qx = 0, qy = 0;
