@@ -98,9 +98,8 @@ QRect Autour(double gauche, double haut, double droite, double bas, double marge
                         static_cast<int>(std::ceil(bas + marge))));
 }
 
-// Calls of the two pictures compared ahead of the next one to pair: a call drawn in one picture
-// and not in the other costs at most so many comparisons.
-constexpr std::size_t FenetreAppariement = 16;
+// Calls noted at most for a picture.
+constexpr std::size_t NotesMax = 2048;
 // Texts measured and kept at most.
 constexpr std::size_t RectanglesTextesMax = 4096;
 
@@ -118,8 +117,10 @@ QRegion Reunion(std::span<const QRect> zones, QSize taille) {
         for (int j = z.top() / CoteTuile; j <= z.bottom() / CoteTuile; ++j)
             std::fill_n(tuiles.begin() + j * colonnes + z.left() / CoteTuile,
                         z.right() / CoteTuile - z.left() / CoteTuile + 1, 1);
+    // Most of the picture: all of it, one rectangle being shown faster than many.
+    if (static_cast<std::size_t>(std::count(tuiles.begin(), tuiles.end(), 1)) * 3 >= tuiles.size())
+        return QRegion(QRect(QPoint(0, 0), taille));
     QRegion region;
-    QRect bande; // the runs of the rows of tiles above, while they are the same
     std::vector<QRect> rectangles;
     for (int j = 0; j < lignes; ++j) {
         for (int i = 0; i < colonnes;) {
@@ -134,7 +135,6 @@ QRegion Reunion(std::span<const QRect> zones, QSize taille) {
                                     CoteTuile);
         }
     }
-    (void)bande;
     region.setRects(rectangles.data(), static_cast<int>(rectangles.size()));
     return region & QRect(QPoint(0, 0), taille);
 }
@@ -194,13 +194,52 @@ void SurfaceQt::SuivreChangements(bool suivre) {
 }
 
 void SurfaceQt::noter(Genre genre, QRect zone, std::initializer_list<std::string_view> octets) {
+    if (!journalComplet_) return;
     zone &= image_.rect();
     if (zone.isEmpty()) return;
+    if (notes_.size() >= NotesMax) {
+        // A picture of so many calls (rows of pixels, thousands of places) mostly changes as a
+        // whole: it is not followed until it is cleared.
+        journalComplet_ = false;
+        notes_.clear();
+        octets_.clear();
+        return;
+    }
     const std::size_t debut = octets_.size();
     for (std::string_view o : octets)
         octets_.append(o);
     notes_.push_back({genre, debut, octets_.size() - debut, zone});
 }
+
+namespace {
+
+// A hash of a note's kind, rectangle and bytes, eight bytes at a time.
+template <typename Note> std::uint64_t Empreinte(const Note& note, const std::string& octets) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(note.Type);
+    const auto melanger = [&](std::uint64_t v) {
+        h ^= v;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    melanger(static_cast<std::uint64_t>(static_cast<std::uint32_t>(note.Zone.x())) << 32 |
+             static_cast<std::uint32_t>(note.Zone.y()));
+    melanger(static_cast<std::uint64_t>(static_cast<std::uint32_t>(note.Zone.width())) << 32 |
+             static_cast<std::uint32_t>(note.Zone.height()));
+    const char* p = octets.data() + note.Debut;
+    std::size_t n = note.Longueur;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        melanger(v);
+    }
+    std::uint64_t reste = n;
+    for (std::size_t i = 0; i < n; ++i)
+        reste = reste << 8 | static_cast<unsigned char>(p[i]);
+    melanger(reste);
+    return h;
+}
+
+} // namespace
 
 QRegion SurfaceQt::Changements() const {
     if (!suivi_ || toutChange_ || !journalComplet_) return QRegion(image_.rect());
@@ -210,20 +249,26 @@ QRegion SurfaceQt::Changements() const {
                std::memcmp(octetsMontres_.data() + montree.Debut, octets_.data() + note.Debut,
                            note.Longueur) == 0;
     };
-    // Pairs kept in the order of both pictures: a pixel outside every unpaired call's
+    // Pairs kept in the order of both pictures, each call of the picture with the first equal
+    // one of the picture shown after the last paired: a pixel outside every unpaired call's
     // rectangle sees the same calls in the same order in both.
-    std::vector<QRect> zones;
     const std::size_t nombre = notesMontrees_.size();
-    // Beyond so many comparisons the pictures have little in common: all of it.
-    std::size_t essais = 8 * (nombre + notes_.size()) + 4096;
+    std::vector<std::pair<std::uint64_t, std::size_t>> index(nombre);
+    for (std::size_t k = 0; k < nombre; ++k)
+        index[k] = {Empreinte(notesMontrees_[k], octetsMontres_), k};
+    std::sort(index.begin(), index.end());
+    std::vector<QRect> zones;
     std::size_t i = 0;
     for (const Note& note : notes_) {
-        const std::size_t fin = std::min(nombre, i + FenetreAppariement);
-        std::size_t k = i;
-        while (k < fin && !egales(notesMontrees_[k], note))
-            ++k;
-        if ((essais -= std::min(essais, k - i + 1)) == 0) return QRegion(image_.rect());
-        if (k == fin) {
+        const std::uint64_t h = Empreinte(note, octets_);
+        std::size_t k = nombre;
+        for (auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(h, i));
+             it != index.end() && it->first == h; ++it)
+            if (egales(notesMontrees_[it->second], note)) {
+                k = it->second;
+                break;
+            }
+        if (k == nombre) {
             zones.push_back(note.Zone);
             continue;
         }
