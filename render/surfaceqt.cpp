@@ -179,7 +179,7 @@ QImage& SurfaceQt::PixelsAEcrire() {
 QImage& SurfaceQt::PixelsAEcrire(const QRect& zone, std::string_view cle) {
     terminer();
     unies_ = false;
-    if (suivi_) noter(Genre::Ecriture, zone, {cle});
+    if (suivi_ && journalComplet_) noter(Genre::Ecriture, zone, {cle});
     return image_;
 }
 
@@ -377,7 +377,7 @@ void SurfaceQt::Segment(double x1, double y1, double x2, double y2, Couleur coul
     p.setPen(stylo);
     p.drawLine(a, b);
     unies_ = false;
-    if (suivi_)
+    if (suivi_ && journalComplet_)
         noter(Genre::Ligne,
               Autour(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                      std::max(a.y(), b.y()), epaisseur_ + 2),
@@ -409,7 +409,7 @@ void SurfaceQt::Segments(const Trait* traits, std::size_t nombre, Couleur couleu
     p.setPen(stylo);
     p.drawLines(lignes_.data(), static_cast<int>(lignes_.size()));
     unies_ = false;
-    if (suivi_) {
+    if (suivi_ && journalComplet_) {
         double gauche = lignes_.front().x1(), droite = gauche;
         double haut = lignes_.front().y1(), bas = haut;
         for (const QLineF& l : lignes_) {
@@ -443,7 +443,7 @@ void SurfaceQt::Cercle(double x, double y, double rayon, Couleur contour, Couleu
         p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, rx, ry);
     unies_ = false;
-    if (suivi_) {
+    if (suivi_ && journalComplet_) {
         const int pleine = plein ? 1 : 0;
         noter(Genre::Cercle, Autour(c.x() - rx, c.y() - ry, c.x() + rx, c.y() + ry, epaisseur_ + 2),
               {Octets(c), Octets(rx), Octets(ry), Octets(contour), Octets(remplissage),
@@ -464,7 +464,8 @@ void SurfaceQt::Point(double x, double y, Couleur couleur) {
     const QRect carre(gauche, haut, cote, cote);
     peintre().fillRect(carre, VersQColor(couleur));
     unies_ = false;
-    if (suivi_) noter(Genre::Point, carre.adjusted(-1, -1, 1, 1), {Octets(carre), Octets(couleur)});
+    if (suivi_ && journalComplet_)
+        noter(Genre::Point, carre.adjusted(-1, -1, 1, 1), {Octets(carre), Octets(couleur)});
 }
 
 void SurfaceQt::Pixels(int ligne, int x, const Couleur* couleurs, int n) {
@@ -480,7 +481,7 @@ void SurfaceQt::Pixels(int ligne, int x, const Couleur* couleurs, int n) {
         rangee[i] = 0xff000000u | canal(source->r) << 16 | canal(source->g) << 8 | canal(source->b);
     // Colours of every shade: the picture no longer holds only flat colours.
     unies_ = false;
-    if (suivi_)
+    if (suivi_ && journalComplet_)
         noter(Genre::Pixels, QRect(debut, ligne, fin - debut, 1),
               {Octets(couleurs + (debut - x), static_cast<std::size_t>(fin - debut))});
 }
@@ -504,7 +505,8 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
         std::memcpy(debut + i, motif.data(), sizeof motif);
     for (; i < n; ++i)
         debut[i] = valeur;
-    if (suivi_) noter(Genre::Plage, QRect(x1, ligne, x2 - x1, 1), {Octets(valeur)});
+    if (suivi_ && journalComplet_)
+        noter(Genre::Plage, QRect(x1, ligne, x2 - x1, 1), {Octets(valeur)});
     if (unies_ &&
         std::find(couleursUnies_.begin(), couleursUnies_.end(), valeur) == couleursUnies_.end()) {
         if (couleursUnies_.size() < 8)
@@ -517,9 +519,8 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
 void SurfaceQt::PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> couleurs) {
     if (ligne < 0 || ligne >= image_.height()) return;
     const long long debut = std::max<long long>(x1, 0);
-    const long long fin =
-        std::min<long long>(static_cast<long long>(x1) + static_cast<long long>(couleurs.size()),
-                            image_.width());
+    const long long fin = std::min<long long>(
+        static_cast<long long>(x1) + static_cast<long long>(couleurs.size()), image_.width());
     if (debut >= fin) return;
     terminer();
     QRgb* rangee = reinterpret_cast<QRgb*>(image_.scanLine(ligne));
@@ -527,7 +528,7 @@ void SurfaceQt::PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> coul
     for (long long x = debut; x < fin; ++x)
         rangee[x] = 0xFF000000u | (*source++ & 0xFFFFFFu);
     unies_ = false;
-    if (suivi_)
+    if (suivi_ && journalComplet_)
         noter(Genre::Pixels,
               QRect(static_cast<int>(debut), ligne, static_cast<int>(fin - debut), 1),
               {Octets(couleurs.data() + (debut - x1), static_cast<std::size_t>(fin - debut))});
@@ -562,7 +563,7 @@ void SurfaceQt::Polyligne(std::span<const Sommet> points, Couleur couleur) {
     p.setPen(stylo);
     p.drawPolyline(ligne);
     unies_ = false;
-    if (suivi_) {
+    if (suivi_ && journalComplet_) {
         const QRectF boite = ligne.boundingRect();
         noter(Genre::Polyligne,
               Autour(boite.left(), boite.top(), boite.right(), boite.bottom(), epaisseur_ + 2),
@@ -632,7 +633,7 @@ void SurfaceQt::Texte(double x, double y, std::string_view texte, Couleur couleu
     const QString chaine = QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
     p.drawText(origine, chaine);
     unies_ = false;
-    if (suivi_)
+    if (suivi_ && journalComplet_)
         noter(Genre::Texte, zoneTexte(origine, chaine, texte),
               {std::string_view(signature_), Octets(couleur), Octets(origine), texte});
 }

@@ -134,8 +134,17 @@ class SurfaceQt : public Surface {
     QPointF versPixels(double x, double y) const;
     // Notes a drawing call: its kind, the bytes that decide its pixels and the pixels it may
     // touch (kept within the picture; a call that touches none is not noted).
-    enum class Genre : std::uint8_t { Ligne, Lignes, Cercle, Point, Plage, Pixels, Polyligne, Texte,
-                                      Ecriture };
+    enum class Genre : std::uint8_t {
+        Ligne,
+        Lignes,
+        Cercle,
+        Point,
+        Plage,
+        Pixels,
+        Polyligne,
+        Texte,
+        Ecriture
+    };
     void noter(Genre genre, QRect zone, std::initializer_list<std::string_view> octets);
     // A rectangle holding the pixels a text drawn with its baseline origin at `origine` covers.
     QRect zoneTexte(QPointF origine, const QString& texte, std::string_view octetsTexte);
