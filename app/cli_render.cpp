@@ -17,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -268,7 +269,9 @@ int commandeRender(QStringList args) {
     if (premier.AvisRelief) Erreur(QString::fromStdString(*premier.AvisRelief));
 
     std::string erreur;
-    const std::optional<std::string> png = EncoderPng(image.Image(), &erreur);
+    ReglagesPng reglages;
+    reglages.fils = std::clamp(QThread::idealThreadCount(), 1, 4);
+    const std::optional<std::string> png = EncoderPng(image.Image(), &erreur, reglages);
     if (!png) {
         Erreur(QStringLiteral("impossible d'écrire ") + sortie + QStringLiteral(" : ") +
                QString::fromStdString(erreur));

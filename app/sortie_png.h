@@ -20,6 +20,10 @@ struct ReglagesPng {
     int niveau = 2;     // zlib's compression level
     bool repli = true;  // try Qt's settings on a picture that compresses very well
     int strategie = -1; // zlib's strategy; -1 for libpng's choice (Z_FILTERED with filters)
+    // Threads one picture's unfiltered rows may be compressed on, in bands of rows whose
+    // streams follow one another in the file (each primed with the band before it, so the file
+    // is about as small). Frames of a sequence, already encoded side by side, keep one.
+    int fils = 1;
 };
 
 // The PNG of the image: 8-bit RGB, or RGBA when the image has an alpha channel; the same pixels

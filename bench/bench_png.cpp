@@ -81,6 +81,25 @@ BENCHMARK(Libpng)
     ->ArgNames({"complete", "filtres", "niveau", "strategie"})
     ->Unit(benchmark::kMillisecond);
 
+// The chosen settings with the rows compressed in bands on 1 to 4 threads (wall time: the
+// still picture waits for the last band).
+void EnBandes(benchmark::State& state) {
+    const QImage& image = Image(state.range(0) != 0);
+    ReglagesPng r;
+    r.fils = static_cast<int>(state.range(1));
+    std::optional<std::string> octets;
+    for (auto _ : state) {
+        octets = EncoderPng(image, nullptr, r);
+        benchmark::DoNotOptimize(octets->data());
+    }
+    state.counters["octets"] = static_cast<double>(octets->size());
+}
+BENCHMARK(EnBandes)
+    ->ArgsProduct({{0, 1}, {1, 2, 4}})
+    ->ArgNames({"complete", "fils"})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

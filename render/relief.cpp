@@ -191,6 +191,116 @@ bool Avx2() {
     return _mm256_or_si256(rb, _mm256_slli_epi32(v, 8));
 }
 
+// What the texel position of a pixel of a row depends on (see PasseRelief).
+struct ParametresPosition {
+    double a, b, y, r2, cosT, sinT, lambda, echelleU, echelleV, W;
+};
+
+// ArcTangente2 in four lanes: the same operations in the same order, the branches turned into
+// selections, so that each lane holds the very double of the one-pixel reading.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d ArcTangente2x4(__m256d y, __m256d x) {
+    const __m256d signe = _mm256_set1_pd(-0.0), zero = _mm256_setzero_pd();
+    const __m256d ax = _mm256_andnot_pd(signe, x), ay = _mm256_andnot_pd(signe, y);
+    // std::max(ax, ay) and std::min(ax, ay).
+    const __m256d grand = _mm256_blendv_pd(ax, ay, _mm256_cmp_pd(ax, ay, _CMP_LT_OQ));
+    const __m256d petit = _mm256_blendv_pd(ax, ay, _mm256_cmp_pd(ay, ax, _CMP_LT_OQ));
+    const __m256d t = _mm256_div_pd(petit, grand);
+    const __m256d t2 = _mm256_mul_pd(t, t);
+    __m256d q = _mm256_sub_pd(_mm256_set1_pd(0.05265332), _mm256_mul_pd(t2, _mm256_set1_pd(0.01172120)));
+    q = _mm256_add_pd(_mm256_set1_pd(-0.11643287), _mm256_mul_pd(t2, q));
+    q = _mm256_add_pd(_mm256_set1_pd(0.19354346), _mm256_mul_pd(t2, q));
+    q = _mm256_add_pd(_mm256_set1_pd(-0.33262347), _mm256_mul_pd(t2, q));
+    q = _mm256_add_pd(_mm256_set1_pd(0.99997726), _mm256_mul_pd(t2, q));
+    __m256d r = _mm256_mul_pd(t, q);
+    r = _mm256_blendv_pd(r, _mm256_sub_pd(_mm256_set1_pd(DemiTour / 2), r),
+                         _mm256_cmp_pd(ay, ax, _CMP_GT_OQ));
+    r = _mm256_blendv_pd(r, _mm256_sub_pd(_mm256_set1_pd(DemiTour), r),
+                         _mm256_cmp_pd(x, zero, _CMP_LT_OQ));
+    r = _mm256_blendv_pd(r, _mm256_xor_pd(r, signe), _mm256_cmp_pd(y, zero, _CMP_LT_OQ));
+    // Nothing to divide: 0.
+    return _mm256_and_pd(r, _mm256_cmp_pd(grand, zero, _CMP_GT_OQ));
+}
+
+// The exact texel positions (1/256 texel) and cosines of the latitude of the pixels
+// colonnes[0..n) of a row, four at a time, as the one-pixel reading computes them. The arrays
+// out hold n rounded up to four.
+[[gnu::target("avx2")]] void PositionsExactes4(const int* colonnes, int n, const ParametresPosition& pp,
+                                               double* u, double* v, double* cosLat) {
+    const __m256d a = _mm256_set1_pd(pp.a), b = _mm256_set1_pd(pp.b), y = _mm256_set1_pd(pp.y);
+    const __m256d r2 = _mm256_set1_pd(pp.r2), cosT = _mm256_set1_pd(pp.cosT);
+    const __m256d sinT = _mm256_set1_pd(pp.sinT), lambda = _mm256_set1_pd(pp.lambda);
+    const __m256d echelleU = _mm256_set1_pd(pp.echelleU), echelleV = _mm256_set1_pd(pp.echelleV);
+    const __m256d W = _mm256_set1_pd(pp.W), zero = _mm256_setzero_pd();
+    const __m256d demi = _mm256_set1_pd(0.5), s256 = _mm256_set1_pd(256);
+    for (int k = 0; k < n; k += 4) {
+        alignas(16) std::int32_t c[4];
+        for (int l = 0; l < 4; ++l) c[l] = colonnes[std::min(k + l, n - 1)];
+        const __m256d i = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(c)));
+        const __m256d x = _mm256_add_pd(_mm256_mul_pd(a, i), b);
+        // std::max(0.0, r2 - x x): the second unless it is above zero.
+        const __m256d d = _mm256_sub_pd(r2, _mm256_mul_pd(x, x));
+        const __m256d z = _mm256_sqrt_pd(_mm256_blendv_pd(zero, d, _mm256_cmp_pd(zero, d, _CMP_LT_OQ)));
+        const __m256d sinPhi = _mm256_sub_pd(_mm256_mul_pd(cosT, y), _mm256_mul_pd(sinT, z));
+        const __m256d p = _mm256_add_pd(_mm256_mul_pd(sinT, y), _mm256_mul_pd(cosT, z));
+        const __m256d lonEst = _mm256_sub_pd(ArcTangente2x4(x, p), lambda);
+        const __m256d cl = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(x, x), _mm256_mul_pd(p, p)));
+        const __m256d lat = ArcTangente2x4(sinPhi, cl);
+        __m256d uu = _mm256_sub_pd(_mm256_mul_pd(_mm256_add_pd(lonEst, _mm256_set1_pd(DemiTour)), echelleU),
+                                   demi);
+        uu = _mm256_blendv_pd(uu, _mm256_add_pd(uu, W), _mm256_cmp_pd(uu, zero, _CMP_LT_OQ));
+        uu = _mm256_blendv_pd(uu, _mm256_sub_pd(uu, W), _mm256_cmp_pd(uu, W, _CMP_GE_OQ));
+        const __m256d dedans = _mm256_and_pd(_mm256_cmp_pd(uu, zero, _CMP_GE_OQ),
+                                             _mm256_cmp_pd(uu, W, _CMP_LT_OQ));
+        uu = _mm256_and_pd(uu, dedans);
+        _mm256_storeu_pd(u + k, _mm256_mul_pd(uu, s256));
+        _mm256_storeu_pd(
+            v + k, _mm256_mul_pd(_mm256_sub_pd(_mm256_mul_pd(_mm256_sub_pd(_mm256_set1_pd(DemiTour / 2), lat),
+                                                             echelleV),
+                                               demi),
+                                 s256));
+        _mm256_storeu_pd(cosLat + k, cl);
+    }
+}
+
+// Plancher in four lanes: x > -Borne ? (x < Borne ? x : Borne) : -Borne (maxpd gives its second
+// operand for a NaN, as the comparison does), then the truncation of x + Decalage.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i Plancher4(__m256d x, __m256d bas, __m256d haut,
+                                                                     __m256d decalage, __m128i retrait) {
+    x = _mm256_min_pd(_mm256_max_pd(x, bas), haut);
+    return _mm_sub_epi32(_mm256_cvttpd_epi32(_mm256_add_pd(x, decalage)), retrait);
+}
+
+// Plancher of u0 + du k and of v0 + dv k for k in [1, n), into u[k] and v[k], four at a time:
+// the same doubles and the same integers as the one-pixel loop.
+[[gnu::target("avx2")]] void RemplirLineaire4(std::int32_t* u, std::int32_t* v, int n, double u0,
+                                              double du, double v0, double dv) {
+    constexpr double Decalage = 1 << 30, Borne = 1 << 29;
+    const __m256d vu0 = _mm256_set1_pd(u0), vdu = _mm256_set1_pd(du);
+    const __m256d vv0 = _mm256_set1_pd(v0), vdv = _mm256_set1_pd(dv);
+    const __m256d bas = _mm256_set1_pd(-Borne), haut = _mm256_set1_pd(Borne);
+    const __m256d decalage = _mm256_set1_pd(Decalage);
+    const __m128i retrait = _mm_set1_epi32(1 << 30);
+    __m256d k4 = _mm256_setr_pd(1, 2, 3, 4);
+    __m128i ki = _mm_setr_epi32(1, 2, 3, 4);
+    const __m256d quatre = _mm256_set1_pd(4);
+    const __m128i quatrei = _mm_set1_epi32(4), fin = _mm_set1_epi32(n);
+    for (int k = 1; k < n; k += 4) {
+        const __m128i eu = Plancher4(_mm256_add_pd(vu0, _mm256_mul_pd(vdu, k4)), bas, haut, decalage, retrait);
+        const __m128i ev = Plancher4(_mm256_add_pd(vv0, _mm256_mul_pd(vdv, k4)), bas, haut, decalage, retrait);
+        if (k + 4 <= n) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(u + k), eu);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(v + k), ev);
+        } else {
+            // The last ones only, up to n - 1.
+            const __m128i masque = _mm_cmpgt_epi32(fin, ki);
+            _mm_maskstore_epi32(u + k, masque, eu);
+            _mm_maskstore_epi32(v + k, masque, ev);
+        }
+        k4 = _mm256_add_pd(k4, quatre);
+        ki = _mm_add_epi32(ki, quatrei);
+    }
+}
+
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Doubler(__m256i f) {
     return _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
 }
@@ -260,16 +370,52 @@ bool Avx2() {
     const __m256i tout = _mm256_set1_epi32(0x01000100);
     const __m256i jourPlein = _mm256_set1_epi32(256);
     const __m256i huit = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // The sine of the Sun's altitude first in single precision, eight pixels in one go. While
+    // |a| i + |b| stays within 16, x = a i + b is off by less than 4e-6 (a few roundings of
+    // 6e-8 relative), r2 - x x by less than 1e-5 on the disc (|x| <= 1), whose square root z
+    // then moves by at most the root of that, 3.2e-3; the sine, with its own roundings, by
+    // less than 4e-3. A group whose eight sines lie more than MargeSimple beyond the day's or
+    // the night's bound is then wholly in the day or in the night in double precision too;
+    // the lanes past the row's end are not copied out.
+    constexpr float MargeSimple = 0.01f;
+    const bool simple = std::fabs(r.a) * (r.i0 + r.n + 8) + std::fabs(r.b) <= 16;
+    // (a and b are converted only within that bound.)
+    const __m256 af = _mm256_set1_ps(simple ? static_cast<float>(r.a) : 0.0f);
+    const __m256 bf = _mm256_set1_ps(simple ? static_cast<float>(r.b) : 0.0f);
+    const __m256 r2f = _mm256_set1_ps(static_cast<float>(r.r2));
+    const __m256 sXf = _mm256_set1_ps(static_cast<float>(r.sX)), sZf = _mm256_set1_ps(static_cast<float>(r.sZ));
+    const __m256 sYyf = _mm256_set1_ps(static_cast<float>(r.sY * r.y));
+    const __m256 jourSur = _mm256_set1_ps(static_cast<float>(r.sinJour) + MargeSimple);
+    const __m256 nuitSure = _mm256_set1_ps(static_cast<float>(r.sinNuit) - MargeSimple);
     for (int k = 0; k < r.n; k += 8) {
         const __m256i U = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.us + k));
         const __m256i V = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.vs + k));
         __m256i c;
         if (!r.nuit) {
             c = JourAvx2(r, U, V, k);
-        } else {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.sortie + k), c);
+            continue;
+        }
+        const __m256i idx = _mm256_add_epi32(_mm256_set1_epi32(r.i0 + k), huit);
+        if (simple) {
+            const __m256 xf = _mm256_add_ps(_mm256_mul_ps(af, _mm256_cvtepi32_ps(idx)), bf);
+            const __m256 zf = _mm256_sqrt_ps(
+                _mm256_max_ps(_mm256_sub_ps(r2f, _mm256_mul_ps(xf, xf)), _mm256_setzero_ps()));
+            const __m256 sf = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(sXf, xf), sYyf),
+                                            _mm256_mul_ps(sZf, zf));
+            if (_mm256_movemask_ps(_mm256_cmp_ps(sf, jourSur, _CMP_GT_OQ)) == 0xFF) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.sortie + k), JourAvx2(r, U, V, k));
+                continue;
+            }
+            if (_mm256_movemask_ps(_mm256_cmp_ps(sf, nuitSure, _CMP_LT_OQ)) == 0xFF) {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(r.sortie + k),
+                                    Texel8(r.nuit, r.W, r.H, U, V));
+                continue;
+            }
+        }
+        {
             // The Sun's altitude at the eight pixels, in the order of the operations of the
             // one-pixel reading.
-            const __m256i idx = _mm256_add_epi32(_mm256_set1_epi32(r.i0 + k), huit);
             __m128i pas[2];
             for (int h = 0; h < 2; ++h) {
                 const __m256d i = _mm256_cvtepi32_pd(h ? _mm256_extracti128_si256(idx, 1)
@@ -547,6 +693,16 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
     const bool huitParHuit = Avx2();
 #endif
 
+    // The spans of a row still to fill, level by level, and the exact positions of a level.
+    struct Travee {
+        int p;
+        Position pp;
+        int q;
+        Position pq;
+    };
+    std::vector<Travee> travees, suivantes;
+    std::vector<int> colonnesExactes, colonnesSuivantes;
+    std::vector<double> exU, exV, exC;
     LumiereRestante restante;
     restante.colonnes = colonnes;
     restante.lignes = lignes;
@@ -578,8 +734,10 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
             us[static_cast<std::size_t>(i)] = Plancher(e.u);
             vs[static_cast<std::size_t>(i)] = Plancher(e.v);
         };
-        auto remplir = [&](auto&& soi, int p, Position pp, int q, Position pq) -> void {
-            if (q - p < 2) return;
+        // The span [p, q] with its exact middle m: filled along the straight line when the
+        // middle lies near it (true), else left to be cut in two (false).
+        auto essayer = [&](int p, const Position& pp, int q, const Position& pq, int m,
+                           const Position& pmBrut) -> bool {
             // Unwrapped across the date line: within a span the longitude moves by less than
             // half a turn.
             auto deplier = [&](Position x) {
@@ -588,11 +746,10 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 return x;
             };
             const Position pqd = deplier(pq);
-            const int m = (p + q) / 2;
-            const Position pmBrut = exactePixel(m);
             const Position pm = deplier(pmBrut);
             const bool pres = pp.v < margePole || pp.v > 256.0 * H - margePole ||
                               pq.v < margePole || pq.v > 256.0 * H - margePole;
+            if (pres) return false;
             const double t = static_cast<double>(m - p) / (q - p);
             // The error along the parallel counts on the ground, by the cosine of the
             // latitude.
@@ -607,23 +764,89 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 std::max(pas(pp, pm) / (m - p), pas(pm, pqd) / (q - m)) / 256;
             const double tolerance = 128 * std::max(1.0, taux);
             const bool lineaire =
-                !pres && std::fabs(pp.u + t * (pqd.u - pp.u) - pm.u) * cosLat < tolerance &&
+                std::fabs(pp.u + t * (pqd.u - pp.u) - pm.u) * cosLat < tolerance &&
                 std::fabs(pp.v + t * (pqd.v - pp.v) - pm.v) < tolerance;
-            if (lineaire) {
-                const double du = (pqd.u - pp.u) / (q - p), dv = (pqd.v - pp.v) / (q - p);
-                std::int32_t* ou = us.data() + p;
-                std::int32_t* ov = vs.data() + p;
-                const double u0 = pp.u, v0 = pp.v;
-                for (int k = 1; k < q - p; ++k) {
-                    ou[k] = Plancher(u0 + du * k);
-                    ov[k] = Plancher(v0 + dv * k);
-                }
-                return;
+            if (!lineaire) return false;
+            const double du = (pqd.u - pp.u) / (q - p), dv = (pqd.v - pp.v) / (q - p);
+#ifdef KALVEN_RELIEF_AVX2
+            if (huitParHuit) {
+                RemplirLineaire4(us.data() + p, vs.data() + p, q - p, pp.u, du, pp.v, dv);
+                return true;
             }
+#endif
+            std::int32_t* ou = us.data() + p;
+            std::int32_t* ov = vs.data() + p;
+            const double u0 = pp.u, v0 = pp.v;
+            for (int k = 1; k < q - p; ++k) {
+                ou[k] = Plancher(u0 + du * k);
+                ov[k] = Plancher(v0 + dv * k);
+            }
+            return true;
+        };
+        auto remplir = [&](auto&& soi, int p, Position pp, int q, Position pq) -> void {
+            if (q - p < 2) return;
+            const int m = (p + q) / 2;
+            const Position pmBrut = exactePixel(m);
+            if (essayer(p, pp, q, pq, m, pmBrut)) return;
             poser(m, pmBrut);
             soi(soi, p, pp, m, pmBrut);
             soi(soi, m, pmBrut, q, pq);
         };
+#ifdef KALVEN_RELIEF_AVX2
+        if (huitParHuit) {
+            // The same spans as the recursion, taken level by level so that the exact
+            // positions of a level are computed four at a time: the ends every Pas pixels,
+            // then the middles of the spans left.
+            const ParametresPosition pp4{a,    b,      y,        r2,       cosT,
+                                         sinT, lambda, echelleU, echelleV, static_cast<double>(W)};
+            auto exactes = [&](const std::vector<int>& cols) {
+                const std::size_t n4 = (cols.size() + 3) / 4 * 4;
+                exU.resize(n4);
+                exV.resize(n4);
+                exC.resize(n4);
+                PositionsExactes4(cols.data(), static_cast<int>(cols.size()), pp4, exU.data(),
+                                  exV.data(), exC.data());
+            };
+            // A span to cut further, with its middle, when it has pixels inside.
+            auto ajouter = [&](int p, const Position& pp, int q, const Position& pq) {
+                if (q - p < 2) return;
+                suivantes.push_back({p, pp, q, pq});
+                colonnesSuivantes.push_back((p + q) / 2);
+            };
+            colonnesExactes.clear();
+            for (int p = i0;;) {
+                colonnesExactes.push_back(p);
+                if (p >= i1) break;
+                p = std::min(p + Pas, i1);
+            }
+            exactes(colonnesExactes);
+            suivantes.clear();
+            colonnesSuivantes.clear();
+            for (std::size_t k = 0; k < colonnesExactes.size(); ++k) {
+                const Position e{exU[k], exV[k], exC[k]};
+                poser(colonnesExactes[k], e);
+                if (k > 0)
+                    ajouter(colonnesExactes[k - 1], Position{exU[k - 1], exV[k - 1], exC[k - 1]},
+                            colonnesExactes[k], e);
+            }
+            while (!suivantes.empty()) {
+                travees.swap(suivantes);
+                colonnesExactes.swap(colonnesSuivantes);
+                suivantes.clear();
+                colonnesSuivantes.clear();
+                exactes(colonnesExactes);
+                for (std::size_t k = 0; k < travees.size(); ++k) {
+                    const Travee& t = travees[k];
+                    const int m = colonnesExactes[k];
+                    const Position pm{exU[k], exV[k], exC[k]};
+                    if (essayer(t.p, t.pp, t.q, t.pq, m, pm)) continue;
+                    poser(m, pm);
+                    ajouter(t.p, t.pp, m, pm);
+                    ajouter(m, pm, t.q, t.pq);
+                }
+            }
+        } else
+#endif
         {
             int p = i0;
             Position pp = exactePixel(p);

@@ -347,6 +347,47 @@ TEST(EncoderPng, LesPixelsSontCeuxDeLImageEtLeFichierPasPlusGrosQueCeluiDeQt) {
     EXPECT_FALSE(raison.empty());
 }
 
+// A picture compressed in bands on several threads decodes to the same pixels as on one, alpha
+// included, and the file stays about as small: each band is primed with the rows before it.
+TEST(EncoderPng, LesBandesCompresseesAPartDonnentLesMemesPixels) {
+    QImage globe(613, 541, QImage::Format_RGB32); // rows not a multiple of the bands
+    globe.fill(Qt::black);
+    {
+        QPainter p(&globe);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0, 0, 160));
+        p.drawEllipse(QPointF(300, 270), 260, 260);
+        p.setPen(QColor(0, 200, 0));
+        for (int k = 0; k < 80; ++k)
+            p.drawLine(QPointF(40 + k * 7, 10), QPointF(580 - k * 5, 530));
+    }
+    QImage alpha = globe.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < alpha.height(); y += 3)
+        for (int x = 0; x < alpha.width(); x += 5)
+            alpha.setPixel(x, y, qRgba(x % 256, y % 256, 77, (x + y) % 256));
+    globe.setDotsPerMeterX(3780);
+    globe.setDotsPerMeterY(3780);
+    for (const QImage& image : {globe, alpha}) {
+        SCOPED_TRACE(image.hasAlphaChannel());
+        const std::optional<std::string> un = EncoderPng(image);
+        ASSERT_TRUE(un);
+        for (int fils : {2, 3, 4, 16}) {
+            SCOPED_TRACE(fils);
+            ReglagesPng r;
+            r.fils = fils;
+            const std::optional<std::string> png = EncoderPng(image, nullptr, r);
+            ASSERT_TRUE(png);
+            const QImage lue = QImage::fromData(reinterpret_cast<const uchar*>(png->data()),
+                                                static_cast<int>(png->size()), "PNG");
+            ASSERT_FALSE(lue.isNull());
+            EXPECT_EQ(lue.hasAlphaChannel(), image.hasAlphaChannel());
+            EXPECT_EQ(lue.dotsPerMeterX(), image.dotsPerMeterX());
+            EXPECT_EQ(lue.convertToFormat(image.format()), image);
+            EXPECT_LE(png->size(), un->size() + un->size() / 50);
+        }
+    }
+}
+
 TEST(Progression, LaLigneEstRedessineeAuPlusDixFoisParSeconde) {
     auto temps = std::chrono::steady_clock::time_point{};
     std::vector<std::string> dessins;
