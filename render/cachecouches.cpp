@@ -42,6 +42,25 @@ void AppelsPasse::Texte(double x, double y, std::string_view texte, Couleur coul
     appels_.push_back({couleur, traits_.size(), traits_.size(), x, y, std::string(texte)});
 }
 
+void AppelsPasse::AjouterOctets(std::string& octets) const {
+    const auto ajouter = [&](const auto& valeur) {
+        octets.append(reinterpret_cast<const char*>(&valeur), sizeof valeur);
+    };
+    ajouter(appels_.size());
+    for (const Appel& a : appels_) {
+        ajouter(a.Trait);
+        ajouter(a.Debut);
+        ajouter(a.Fin);
+        ajouter(a.X);
+        ajouter(a.Y);
+        ajouter(a.Texte.size());
+        octets.append(a.Texte);
+    }
+    ajouter(traits_.size());
+    octets.append(reinterpret_cast<const char*>(traits_.data()),
+                  traits_.size() * sizeof(Surface::Trait));
+}
+
 void AppelsPasse::Rejouer(Surface& surface) const {
     for (const Appel& a : appels_) {
         if (a.Debut == a.Fin)
@@ -59,6 +78,8 @@ void CalqueFixe::Oublier() {
     suites_.clear();
     valeurs_.clear();
     refuse_ = false;
+    zone_ = QRect();
+    octets_.clear();
 }
 
 bool CalqueFixe::preparer(const AppelsPasse& appels) {
@@ -88,6 +109,18 @@ bool CalqueFixe::preparer(const AppelsPasse& appels) {
     for (std::size_t n = 0; n < total; ++n)
         if (change[n]) pixels_.push_back(static_cast<std::uint32_t>(n));
     if (pixels_.size() * nombreFonds > ValeursMax) return false;
+    // The rectangle of the pixels changed.
+    zone_ = QRect();
+    if (!pixels_.empty()) {
+        const std::uint32_t largeur = static_cast<std::uint32_t>(r.LargeurPixels);
+        std::uint32_t gauche = largeur, droite = 0;
+        for (const std::uint32_t n : pixels_) {
+            gauche = std::min(gauche, n % largeur);
+            droite = std::max(droite, n % largeur);
+        }
+        zone_ = QRect(QPoint(static_cast<int>(gauche), static_cast<int>(pixels_.front() / largeur)),
+                      QPoint(static_cast<int>(droite), static_cast<int>(pixels_.back() / largeur)));
+    }
     // Runs of consecutive pixels.
     suites_.clear();
     for (std::size_t p = 0; p < pixels_.size(); ++p) {
@@ -138,7 +171,24 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
         return false;
     }
 
-    QImage& image = surface.PixelsAEcrire();
+    if (octets_.empty()) {
+        const auto ajouter = [&](const auto& valeur) {
+            octets_.append(reinterpret_cast<const char*>(&valeur), sizeof valeur);
+        };
+        ajouter(reglages.LargeurPixels);
+        ajouter(reglages.HauteurPixels);
+        ajouter(reglages.LargeurEchelle);
+        ajouter(reglages.HauteurEchelle);
+        ajouter(reglages.Epaisseur);
+        ajouter(reglages.Resolution);
+        ajouter(reglages.PointsPolice);
+        ajouter(reglages.Gras);
+        ajouter(reglages.NomPolice.size());
+        octets_.append(reglages.NomPolice);
+        appels.AjouterOctets(octets_);
+    }
+    // Each pixel written from its own value and the calls alone.
+    QImage& image = surface.PixelsAEcrire(zone_, octets_);
     // Rows follow one another without a gap in a 32-bit picture.
     QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
     const std::size_t nombreFonds = fonds_.size();

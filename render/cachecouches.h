@@ -10,6 +10,7 @@
 #include "render/surface.h"
 #include "render/surfaceqt.h"
 
+#include <QRect>
 #include <QRgb>
 
 #include <array>
@@ -32,6 +33,8 @@ class AppelsPasse : public Surface {
     // Draws the calls kept on `surface`, segments of one colour together.
     void Rejouer(Surface& surface) const;
     std::size_t NombreSegments() const { return traits_.size(); }
+    // Appends the bytes of the calls kept: the same bytes, the same calls.
+    void AjouterOctets(std::string& octets) const;
 
     double LargeurEchelle() const override { return largeur_; }
     double HauteurEchelle() const override { return hauteur_; }
@@ -90,6 +93,8 @@ class CalqueFixe {
     };
     std::vector<Suite> suites_;
     bool refuse_ = false; // the view's pixels are too many to keep
+    QRect zone_;          // holds every pixel of pixels_
+    std::string octets_;  // the settings and the calls, which decide the pixels written
 };
 
 // The graticule of the last view, drawn again while the view stays.

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <type_traits>
 
 namespace kalven {
 
@@ -79,6 +81,63 @@ bool Fini(QPointF p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
 
+// The bytes of a plain value without padding, for the notes of the drawing calls.
+template <typename T> std::string_view Octets(const T& valeur) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return {reinterpret_cast<const char*>(&valeur), sizeof valeur};
+}
+template <typename T> std::string_view Octets(const T* debut, std::size_t nombre) {
+    return {reinterpret_cast<const char*>(debut), nombre * sizeof(T)};
+}
+
+// The whole pixels around a box of the picture, with a margin for the smoothing and the pen.
+QRect Autour(double gauche, double haut, double droite, double bas, double marge) {
+    return QRect(QPoint(static_cast<int>(std::floor(gauche - marge)),
+                        static_cast<int>(std::floor(haut - marge))),
+                 QPoint(static_cast<int>(std::ceil(droite + marge)),
+                        static_cast<int>(std::ceil(bas + marge))));
+}
+
+// Calls noted at most for a picture.
+constexpr std::size_t NotesMax = 2048;
+// Texts measured and kept at most.
+constexpr std::size_t RectanglesTextesMax = 4096;
+
+// The rectangles as a region of whole tiles: few rectangles, each a run of tiles of one row of
+// tiles, since a region of many small rectangles costs more to show than the pixels it leaves
+// out.
+constexpr int CoteTuile = 32;
+
+QRegion Reunion(std::span<const QRect> zones, QSize taille) {
+    if (zones.empty()) return {};
+    const int colonnes = (taille.width() + CoteTuile - 1) / CoteTuile;
+    const int lignes = (taille.height() + CoteTuile - 1) / CoteTuile;
+    std::vector<unsigned char> tuiles(static_cast<std::size_t>(colonnes) * lignes, 0);
+    for (const QRect& z : zones)
+        for (int j = z.top() / CoteTuile; j <= z.bottom() / CoteTuile; ++j)
+            std::fill_n(tuiles.begin() + j * colonnes + z.left() / CoteTuile,
+                        z.right() / CoteTuile - z.left() / CoteTuile + 1, 1);
+    // Most of the picture: all of it, one rectangle being shown faster than many.
+    if (static_cast<std::size_t>(std::count(tuiles.begin(), tuiles.end(), 1)) * 3 >= tuiles.size())
+        return QRegion(QRect(QPoint(0, 0), taille));
+    QRegion region;
+    std::vector<QRect> rectangles;
+    for (int j = 0; j < lignes; ++j) {
+        for (int i = 0; i < colonnes;) {
+            if (!tuiles[static_cast<std::size_t>(j) * colonnes + i]) {
+                ++i;
+                continue;
+            }
+            const int debut = i;
+            while (i < colonnes && tuiles[static_cast<std::size_t>(j) * colonnes + i])
+                ++i;
+            rectangles.emplace_back(debut * CoteTuile, j * CoteTuile, (i - debut) * CoteTuile,
+                                    CoteTuile);
+        }
+    }
+    region.setRects(rectangles.data(), static_cast<int>(rectangles.size()));
+    return region & QRect(QPoint(0, 0), taille);
+}
 } // namespace
 
 QString FamillePolice(std::string_view) {
@@ -110,7 +169,122 @@ ReglagesSurfaceQt SurfaceQt::Reglages() const {
 QImage& SurfaceQt::PixelsAEcrire() {
     terminer();
     unies_ = false;
+    // Nothing says which pixels change: the notes no longer tell the picture until it is
+    // cleared.
+    journalComplet_ = false;
+    toutChange_ = true;
     return image_;
+}
+
+QImage& SurfaceQt::PixelsAEcrire(const QRect& zone, std::string_view cle) {
+    terminer();
+    unies_ = false;
+    if (suivi_ && journalComplet_) noter(Genre::Ecriture, zone, {cle});
+    return image_;
+}
+
+void SurfaceQt::SuivreChangements(bool suivre) {
+    if (suivre == suivi_) return;
+    suivi_ = suivre;
+    notes_.clear();
+    octets_.clear();
+    // What was drawn before is not noted: the notes tell the picture from its next clearing.
+    journalComplet_ = false;
+    toutChange_ = true;
+}
+
+void SurfaceQt::noter(Genre genre, QRect zone, std::initializer_list<std::string_view> octets) {
+    if (!journalComplet_) return;
+    zone &= image_.rect();
+    if (zone.isEmpty()) return;
+    if (notes_.size() >= NotesMax) {
+        // A picture of so many calls (rows of pixels, thousands of places) mostly changes as a
+        // whole: it is not followed until it is cleared.
+        journalComplet_ = false;
+        notes_.clear();
+        octets_.clear();
+        return;
+    }
+    const std::size_t debut = octets_.size();
+    for (std::string_view o : octets)
+        octets_.append(o);
+    notes_.push_back({genre, debut, octets_.size() - debut, zone});
+}
+
+namespace {
+
+// A hash of a note's kind, rectangle and bytes, eight bytes at a time.
+template <typename Note> std::uint64_t Empreinte(const Note& note, const std::string& octets) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ static_cast<std::uint64_t>(note.Type);
+    const auto melanger = [&](std::uint64_t v) {
+        h ^= v;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    };
+    melanger(static_cast<std::uint64_t>(static_cast<std::uint32_t>(note.Zone.x())) << 32 |
+             static_cast<std::uint32_t>(note.Zone.y()));
+    melanger(static_cast<std::uint64_t>(static_cast<std::uint32_t>(note.Zone.width())) << 32 |
+             static_cast<std::uint32_t>(note.Zone.height()));
+    const char* p = octets.data() + note.Debut;
+    std::size_t n = note.Longueur;
+    for (; n >= 8; n -= 8, p += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        melanger(v);
+    }
+    std::uint64_t reste = n;
+    for (std::size_t i = 0; i < n; ++i)
+        reste = reste << 8 | static_cast<unsigned char>(p[i]);
+    melanger(reste);
+    return h;
+}
+
+} // namespace
+
+QRegion SurfaceQt::Changements() const {
+    if (!suivi_ || toutChange_ || !journalComplet_) return QRegion(image_.rect());
+    const auto egales = [&](const Note& montree, const Note& note) {
+        return montree.Type == note.Type && montree.Zone == note.Zone &&
+               montree.Longueur == note.Longueur &&
+               std::memcmp(octetsMontres_.data() + montree.Debut, octets_.data() + note.Debut,
+                           note.Longueur) == 0;
+    };
+    // Pairs kept in the order of both pictures, each call of the picture with the first equal
+    // one of the picture shown after the last paired: a pixel outside every unpaired call's
+    // rectangle sees the same calls in the same order in both.
+    const std::size_t nombre = notesMontrees_.size();
+    std::vector<std::pair<std::uint64_t, std::size_t>> index(nombre);
+    for (std::size_t k = 0; k < nombre; ++k)
+        index[k] = {Empreinte(notesMontrees_[k], octetsMontres_), k};
+    std::sort(index.begin(), index.end());
+    std::vector<QRect> zones;
+    std::size_t i = 0;
+    for (const Note& note : notes_) {
+        const std::uint64_t h = Empreinte(note, octets_);
+        std::size_t k = nombre;
+        for (auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(h, i));
+             it != index.end() && it->first == h; ++it)
+            if (egales(notesMontrees_[it->second], note)) {
+                k = it->second;
+                break;
+            }
+        if (k == nombre) {
+            zones.push_back(note.Zone);
+            continue;
+        }
+        for (; i < k; ++i)
+            zones.push_back(notesMontrees_[i].Zone);
+        i = k + 1;
+    }
+    for (; i < nombre; ++i)
+        zones.push_back(notesMontrees_[i].Zone);
+    return Reunion(zones, image_.size());
+}
+
+void SurfaceQt::Montree() {
+    notesMontrees_ = notes_;
+    octetsMontres_ = octets_;
+    toutChange_ = !journalComplet_;
 }
 
 SurfaceQt::~SurfaceQt() {
@@ -170,6 +344,10 @@ void SurfaceQt::Redimensionner(int largeurPixels, int hauteurPixels) {
     appliquerPolice();
     couleursUnies_.assign(1, qRgb(0, 0, 0));
     unies_ = true;
+    notes_.clear();
+    octets_.clear();
+    journalComplet_ = true;
+    toutChange_ = true;
 }
 
 void SurfaceQt::Effacer() {
@@ -177,6 +355,9 @@ void SurfaceQt::Effacer() {
     image_.fill(QColor(0, 0, 0));
     couleursUnies_.assign(1, qRgb(0, 0, 0));
     unies_ = true;
+    notes_.clear();
+    octets_.clear();
+    journalComplet_ = true;
 }
 
 void SurfaceQt::EpaisseurTrait(int pixels) {
@@ -196,6 +377,11 @@ void SurfaceQt::Segment(double x1, double y1, double x2, double y2, Couleur coul
     p.setPen(stylo);
     p.drawLine(a, b);
     unies_ = false;
+    if (suivi_ && journalComplet_)
+        noter(Genre::Ligne,
+              Autour(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
+                     std::max(a.y(), b.y()), epaisseur_ + 2),
+              {Octets(couleur), Octets(epaisseur_), Octets(a), Octets(b)});
 }
 
 void SurfaceQt::Segments(const Trait* traits, std::size_t nombre, Couleur couleur) {
@@ -223,6 +409,18 @@ void SurfaceQt::Segments(const Trait* traits, std::size_t nombre, Couleur couleu
     p.setPen(stylo);
     p.drawLines(lignes_.data(), static_cast<int>(lignes_.size()));
     unies_ = false;
+    if (suivi_ && journalComplet_) {
+        double gauche = lignes_.front().x1(), droite = gauche;
+        double haut = lignes_.front().y1(), bas = haut;
+        for (const QLineF& l : lignes_) {
+            gauche = std::min({gauche, l.x1(), l.x2()});
+            droite = std::max({droite, l.x1(), l.x2()});
+            haut = std::min({haut, l.y1(), l.y2()});
+            bas = std::max({bas, l.y1(), l.y2()});
+        }
+        noter(Genre::Lignes, Autour(gauche, haut, droite, bas, epaisseur_ + 2),
+              {Octets(couleur), Octets(epaisseur_), Octets(lignes_.data(), lignes_.size())});
+    }
 }
 
 void SurfaceQt::Cercle(double x, double y, double rayon, Couleur contour, Couleur remplissage,
@@ -245,6 +443,12 @@ void SurfaceQt::Cercle(double x, double y, double rayon, Couleur contour, Couleu
         p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, rx, ry);
     unies_ = false;
+    if (suivi_ && journalComplet_) {
+        const int pleine = plein ? 1 : 0;
+        noter(Genre::Cercle, Autour(c.x() - rx, c.y() - ry, c.x() + rx, c.y() + ry, epaisseur_ + 2),
+              {Octets(c), Octets(rx), Octets(ry), Octets(contour), Octets(remplissage),
+               Octets(pleine), Octets(epaisseur_)});
+    }
 }
 
 void SurfaceQt::Point(double x, double y, Couleur couleur) {
@@ -257,8 +461,11 @@ void SurfaceQt::Point(double x, double y, Couleur couleur) {
     if (gauche + cote <= 0 || haut + cote <= 0 || gauche >= image_.width() ||
         haut >= image_.height())
         return;
-    peintre().fillRect(QRect(gauche, haut, cote, cote), VersQColor(couleur));
+    const QRect carre(gauche, haut, cote, cote);
+    peintre().fillRect(carre, VersQColor(couleur));
     unies_ = false;
+    if (suivi_ && journalComplet_)
+        noter(Genre::Point, carre.adjusted(-1, -1, 1, 1), {Octets(carre), Octets(couleur)});
 }
 
 void SurfaceQt::Pixels(int ligne, int x, const Couleur* couleurs, int n) {
@@ -274,6 +481,9 @@ void SurfaceQt::Pixels(int ligne, int x, const Couleur* couleurs, int n) {
         rangee[i] = 0xff000000u | canal(source->r) << 16 | canal(source->g) << 8 | canal(source->b);
     // Colours of every shade: the picture no longer holds only flat colours.
     unies_ = false;
+    if (suivi_ && journalComplet_)
+        noter(Genre::Pixels, QRect(debut, ligne, fin - debut, 1),
+              {Octets(couleurs + (debut - x), static_cast<std::size_t>(fin - debut))});
 }
 
 void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
@@ -295,6 +505,8 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
         std::memcpy(debut + i, motif.data(), sizeof motif);
     for (; i < n; ++i)
         debut[i] = valeur;
+    if (suivi_ && journalComplet_)
+        noter(Genre::Plage, QRect(x1, ligne, x2 - x1, 1), {Octets(valeur)});
     if (unies_ &&
         std::find(couleursUnies_.begin(), couleursUnies_.end(), valeur) == couleursUnies_.end()) {
         if (couleursUnies_.size() < 8)
@@ -307,9 +519,8 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
 void SurfaceQt::PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> couleurs) {
     if (ligne < 0 || ligne >= image_.height()) return;
     const long long debut = std::max<long long>(x1, 0);
-    const long long fin =
-        std::min<long long>(static_cast<long long>(x1) + static_cast<long long>(couleurs.size()),
-                            image_.width());
+    const long long fin = std::min<long long>(
+        static_cast<long long>(x1) + static_cast<long long>(couleurs.size()), image_.width());
     if (debut >= fin) return;
     terminer();
     QRgb* rangee = reinterpret_cast<QRgb*>(image_.scanLine(ligne));
@@ -317,6 +528,10 @@ void SurfaceQt::PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> coul
     for (long long x = debut; x < fin; ++x)
         rangee[x] = 0xFF000000u | (*source++ & 0xFFFFFFu);
     unies_ = false;
+    if (suivi_ && journalComplet_)
+        noter(Genre::Pixels,
+              QRect(static_cast<int>(debut), ligne, static_cast<int>(fin - debut), 1),
+              {Octets(couleurs.data() + (debut - x1), static_cast<std::size_t>(fin - debut))});
 }
 
 void SurfaceQt::Polyligne(std::span<const Sommet> points, Couleur couleur) {
@@ -347,6 +562,14 @@ void SurfaceQt::Polyligne(std::span<const Sommet> points, Couleur couleur) {
     QPainter& p = peintre();
     p.setPen(stylo);
     p.drawPolyline(ligne);
+    unies_ = false;
+    if (suivi_ && journalComplet_) {
+        const QRectF boite = ligne.boundingRect();
+        noter(Genre::Polyligne,
+              Autour(boite.left(), boite.top(), boite.right(), boite.bottom(), epaisseur_ + 2),
+              {Octets(couleur), Octets(epaisseur_),
+               Octets(ligne.constData(), static_cast<std::size_t>(ligne.size()))});
+    }
 }
 
 void SurfaceQt::appliquerPolice() {
@@ -359,6 +582,28 @@ void SurfaceQt::appliquerPolice() {
     police.setBold(gras_);
     police_ = police;
     ascendante_ = -1;
+    const double pointsParPouce = PointsParPouceY();
+    const int gras = gras_ ? 1 : 0;
+    signature_.clear();
+    for (std::string_view o : {Octets(pointsPolice_), Octets(pointsParPouce), Octets(resolution_),
+                               Octets(gras), std::string_view(nomPolice_)})
+        signature_.append(o);
+    signature_.push_back('\0');
+}
+
+QRect SurfaceQt::zoneTexte(QPointF origine, const QString& texte, std::string_view octetsTexte) {
+    std::string cle = signature_;
+    cle.append(octetsTexte);
+    auto it = rectanglesTextes_.find(cle);
+    if (it == rectanglesTextes_.end()) {
+        if (rectanglesTextes_.size() >= RectanglesTextesMax) rectanglesTextes_.clear();
+        // Qt's rectangle holds at least the pixels the text covers drawn at its origin.
+        it = rectanglesTextes_
+                 .emplace(std::move(cle), QFontMetricsF(police_, &image_).boundingRect(texte))
+                 .first;
+    }
+    const QRectF r = it->second.translated(origine);
+    return Autour(r.left(), r.top(), r.right(), r.bottom(), 2);
 }
 
 void SurfaceQt::Police(std::string_view nom, double points, bool gras) {
@@ -384,9 +629,13 @@ void SurfaceQt::Texte(double x, double y, std::string_view texte, Couleur couleu
     p.setPen(VersQColor(couleur));
     // Measured once per font: the picture's resolution only changes with the font set again.
     if (ascendante_ < 0) ascendante_ = QFontMetricsF(police_, &image_).ascent();
-    p.drawText(QPointF(coin.x(), coin.y() + ascendante_),
-               QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size())));
+    const QPointF origine(coin.x(), coin.y() + ascendante_);
+    const QString chaine = QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
+    p.drawText(origine, chaine);
     unies_ = false;
+    if (suivi_ && journalComplet_)
+        noter(Genre::Texte, zoneTexte(origine, chaine, texte),
+              {std::string_view(signature_), Octets(couleur), Octets(origine), texte});
 }
 
 } // namespace kalven

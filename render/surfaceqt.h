@@ -8,9 +8,14 @@
 #include <QImage>
 #include <QLineF>
 #include <QPointF>
+#include <QRect>
+#include <QRegion>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -91,6 +96,25 @@ class SurfaceQt : public Surface {
     // The picture's pixels to be written directly (any painting in progress is finished first);
     // what is written there is no longer flat colours.
     QImage& PixelsAEcrire();
+    // The same for a writer that changes only pixels within `zone`, each from its own value
+    // before and from `cle` alone (the same key and the same pixel before give the same pixel
+    // after): the changes since the picture was last shown are then still known.
+    QImage& PixelsAEcrire(const QRect& zone, std::string_view cle);
+
+    // --- What changed since the picture was last shown ---
+    // With the follow-up on, each drawing call since the last clearing is noted with what
+    // decides its pixels (in pixels of the picture) and a rectangle holding every pixel it may
+    // touch. Off by default.
+    void SuivreChangements(bool suivre);
+    // The pixels that may differ from the picture as it was at the last call of Montree(): a
+    // pixel outside them is touched in both pictures by the same calls in the same order, both
+    // drawn from a clearing, so it is the same. The calls of both pictures are paired in order,
+    // equal with equal; the rectangles of the calls left unpaired are the changes. The whole
+    // picture while the follow-up is off, before the first Montree(), and after a new size or
+    // pixels written without saying where.
+    QRegion Changements() const;
+    // The picture as it is now is the one shown.
+    void Montree();
 
     // New pixel size (each side kept within 1 to 16384), same user scale, cleared to black.
     // Unless a resolution was set, it follows, so that texts keep their size relative to the
@@ -108,6 +132,22 @@ class SurfaceQt : public Surface {
 
   private:
     QPointF versPixels(double x, double y) const;
+    // Notes a drawing call: its kind, the bytes that decide its pixels and the pixels it may
+    // touch (kept within the picture; a call that touches none is not noted).
+    enum class Genre : std::uint8_t {
+        Ligne,
+        Lignes,
+        Cercle,
+        Point,
+        Plage,
+        Pixels,
+        Polyligne,
+        Texte,
+        Ecriture
+    };
+    void noter(Genre genre, QRect zone, std::initializer_list<std::string_view> octets);
+    // A rectangle holding the pixels a text drawn with its baseline origin at `origine` covers.
+    QRect zoneTexte(QPointF origine, const QString& texte, std::string_view octetsTexte);
     QPainter& peintre();
     void terminer() const;
     void appliquerPolice();
@@ -125,6 +165,20 @@ class SurfaceQt : public Surface {
     mutable double ascendante_ = -1; // the font's ascent on the picture; -1: not yet measured
     std::vector<QRgb> couleursUnies_;
     bool unies_ = true;
+
+    struct Note {
+        Genre Type;
+        std::size_t Debut, Longueur; // its bytes in octets_
+        QRect Zone;
+    };
+    bool suivi_ = false;
+    bool toutChange_ = true;     // since the picture was last shown
+    bool journalComplet_ = true; // the notes hold every call since the last clearing
+    std::string signature_;      // what decides the font's glyphs on the picture
+    std::vector<Note> notes_, notesMontrees_;
+    std::string octets_, octetsMontres_;
+    // Rectangles of texts already measured, by font and text.
+    std::unordered_map<std::string, QRectF> rectanglesTextes_;
 };
 
 } // namespace kalven

@@ -78,7 +78,14 @@ void Etiquette::AjusterTaille() {
 
 QFont Etiquette::PoliceAffichee() const {
     if (tailleAuto_) return font();
-    return PoliceAjustee(font(), text(), contentsRect().width());
+    const int largeur = contentsRect().width();
+    if (largeur != largeurAjustee_ || text() != texteAjuste_ || font() != policeSource_) {
+        policeAjustee_ = PoliceAjustee(font(), text(), largeur);
+        texteAjuste_ = text();
+        largeurAjustee_ = largeur;
+        policeSource_ = font();
+    }
+    return policeAjustee_;
 }
 
 void Etiquette::paintEvent(QPaintEvent* e) {
@@ -195,6 +202,11 @@ void BoiteTexte::DefinirCouleurTexte(QColor texte) {
     setPalette(p);
 }
 
+bool BoiteTexte::Montre(const QString& texte) const {
+    return text() == texte && cursorPosition() == texte.size() && !hasSelectedText() &&
+           !isModified() && !isUndoAvailable() && !isRedoAvailable();
+}
+
 void BoiteTexte::keyPressEvent(QKeyEvent* e) {
     emit toucheEnfoncee(e->key());
     QLineEdit::keyPressEvent(e);
@@ -236,13 +248,19 @@ QPointF ZoneImage::VersUnites(QPointF pixels) const {
     return {pixels.x() * surface_.LargeurEchelle() / l, pixels.y() * surface_.HauteurEchelle() / h};
 }
 
-void ZoneImage::paintEvent(QPaintEvent*) {
+void ZoneImage::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     const QImage& image = surface_.Image();
-    if (image.size() == size())
-        p.drawImage(0, 0, image);
-    else
+    if (image.size() != size()) {
         p.drawImage(rect(), image);
+        return;
+    }
+    // Rectangle by rectangle of what is to be painted: each is a plain copy of rows, where one
+    // copy through the whole region would blend it span by span.
+    for (const QRect& r : e->region()) {
+        p.setClipRect(r);
+        p.drawImage(r.topLeft(), image, r);
+    }
 }
 
 void ZoneImage::resizeEvent(QResizeEvent* e) {

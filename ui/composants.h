@@ -51,6 +51,10 @@ class Etiquette : public QLabel {
   private:
     bool tailleAuto_ = false;
     bool appuiGauche_ = false;
+    // The last font found for a caption, a width and the label's font.
+    mutable QString texteAjuste_;
+    mutable int largeurAjustee_ = -1;
+    mutable QFont policeAjustee_, policeSource_;
 };
 
 // A push button that reports presses of any mouse button (the "Pause" button tells the left
@@ -97,6 +101,9 @@ class BoiteTexte : public QLineEdit {
     explicit BoiteTexte(QWidget* parent);
     void DefinirCouleurs(QColor texte, QColor fond);
     void DefinirCouleurTexte(QColor texte);
+    // True when the box is as setText(texte) would leave it: that text, the caret at its end,
+    // nothing selected, unmodified, nothing to undo or redo.
+    bool Montre(const QString& texte) const;
 
   signals:
     void toucheEnfoncee(int touche);

@@ -159,6 +159,8 @@ Ciel990::Ciel990(const QString& repertoire, Dialogues dialogues, QWidget* parent
           [this] { return rafraichissement_.AnimationEnCours(); }) {
     setObjectName(QStringLiteral("ciel990"));
     setWindowTitle(TitreApplication());
+    // Frames repaint only the pixels that changed.
+    surface_.SuivreChangements(true);
     setWindowIcon(QIcon(QPixmap(kalven_xpm)));
 
     // Until the maximized window tells its client area, the screen's available area stands in.
@@ -607,29 +609,44 @@ Controles Ciel990::Instantane() const {
 void Ciel990::montrer(const EffetsFenetre& s) {
     const Panneau& p = rafraichissement_.PanneauActuel();
     const Ecritures& ecrits = p.Ecrits();
+    // A control given the text, the colour or the lines it already shows is left alone: it
+    // would only be laid out and painted again the same.
     for (const DefinitionTexte& d : TextesPanneau) {
         if (!ecrits[d.texte]) continue;
         const QString texte = DepuisUtf8(p[d.texte]);
-        if (Etiquette* e = etiquettes_[Indice(d.texte)])
-            e->setText(texte);
-        else
-            boites_[Indice(d.texte)]->setText(texte);
+        if (Etiquette* e = etiquettes_[Indice(d.texte)]) {
+            if (e->text() != texte) e->setText(texte);
+        } else if (BoiteTexte* b = boites_[Indice(d.texte)]; !b->Montre(texte)) {
+            b->setText(texte);
+        }
     }
     if (ecrits.NoeudVisible) etiquettes_[Indice(TextePanneau::Noeud)]->setVisible(p.NoeudVisible());
     if (ecrits.Couleurs) {
-        const auto enQColor = [](Couleur c) { return QColor(c.r, c.g, c.b); };
-        boites_[Indice(TextePanneau::LigneSoleil)]->DefinirCouleurTexte(
-            enQColor(p.CouleurLigneSoleil()));
-        boites_[Indice(TextePanneau::LigneLuneCourte)]->DefinirCouleurTexte(
-            enQColor(p.CouleurLigneLune()));
+        const auto colorer = [](BoiteTexte* boite, Couleur c) {
+            const QColor couleur(c.r, c.g, c.b);
+            if (boite->palette().color(QPalette::Text) != couleur)
+                boite->DefinirCouleurTexte(couleur);
+        };
+        colorer(boites_[Indice(TextePanneau::LigneSoleil)], p.CouleurLigneSoleil());
+        colorer(boites_[Indice(TextePanneau::LigneLuneCourte)], p.CouleurLigneLune());
     }
     for (const DefinitionListe& d : ListesPanneau) {
         if (!ecrits[d.liste]) continue;
         QListWidget* l = listes_[Indice(d.liste)];
+        const std::vector<std::string>& lignes = p[d.liste];
+        if (l->count() == static_cast<int>(lignes.size())) {
+            // As many lines: each takes its text in place.
+            for (int i = 0; i < l->count(); ++i) {
+                QListWidgetItem* item = l->item(i);
+                const QString texte = DepuisUtf8(lignes[static_cast<std::size_t>(i)]);
+                if (item->text() != texte) item->setText(texte);
+            }
+            continue;
+        }
         l->clear();
         QStringList textes;
-        textes.reserve(static_cast<qsizetype>(p[d.liste].size()));
-        for (const std::string& ligne : p[d.liste])
+        textes.reserve(static_cast<qsizetype>(lignes.size()));
+        for (const std::string& ligne : lignes)
             textes << DepuisUtf8(ligne);
         l->addItems(textes);
     }
@@ -637,14 +654,23 @@ void Ciel990::montrer(const EffetsFenetre& s) {
 
     // The fly-over step moves the latitude bar; its change action runs as for the user's move.
     if (s.DefilementV3) DefinirBarre(DefilementV3, *s.DefilementV3);
-    if (s.Titre) setWindowTitle(DepuisUtf8(*s.Titre));
+    if (s.Titre) {
+        const QString titre = DepuisUtf8(*s.Titre);
+        if (windowTitle() != titre) setWindowTitle(titre);
+    }
     if (s.HautEtiquette16) {
         QRectF r = RectangleTwips(Etiquette16);
         r.moveTop(*s.HautEtiquette16 * RectangleTwips(Image1).height() / surface_.HauteurEchelle());
         PlacerTwips(Etiquette16, r);
     }
-    setCursor(s.Sablier ? Qt::WaitCursor : Qt::ArrowCursor);
-    Image1->update();
+    const Qt::CursorShape curseur = s.Sablier ? Qt::WaitCursor : Qt::ArrowCursor;
+    if (!testAttribute(Qt::WA_SetCursor) || cursor().shape() != curseur) setCursor(curseur);
+    // The pixels the frame changed, or all of them when the picture is drawn to another size.
+    if (Image1->size() == surface_.Image().size())
+        Image1->update(surface_.Changements());
+    else
+        Image1->update();
+    surface_.Montree();
     // Once the frame is over, so that no frame is drawn while the box is open.
     if (s.AvisRelief)
         QTimer::singleShot(0, this, [this, avis = DepuisUtf8(*s.AvisRelief)] {

@@ -299,6 +299,10 @@ TEST(SurfaceQtSegments, CouleursUniesTantQueRienDAutreNEstDessine) {
     const std::uint32_t terre[2] = {0x336699u, 0x3366aau};
     s.PixelsRgb(5, 10, terre);
     EXPECT_EQ(s.CouleursUnies(), nullptr);
+    s.Effacer();
+    const Surface::Sommet ligne[3] = {{10, 10}, {50, 20}, {60, 70}};
+    s.Polyligne(ligne, {255, 255, 255});
+    EXPECT_EQ(s.CouleursUnies(), nullptr);
 }
 
 } // namespace

@@ -250,5 +250,37 @@ TEST(SurfaceQt, EntreesAberrantesNeDessinentRien) {
     EXPECT_EQ(s.Image().height(), 16384);
 }
 
+// What changed since the picture was last shown: nothing for the same calls, both places of a
+// call that moved, and all of it until the surface is asked to follow.
+TEST(SurfaceQtChangements, AppelsEgauxRienDeChangeUnAppelDeplaceSesDeuxPlaces) {
+    SurfaceQt s(200, 200);
+    s.SuivreChangements(true);
+    const auto dessiner = [&](double x) {
+        s.Effacer();
+        s.Plage(5, 0, 200, {10, 20, 30});
+        s.Segment(10, 10, 150, 150, {255, 255, 0});
+        s.Cercle(x, 40, 3, {255, 255, 255}, {255, 0, 0}, true);
+        s.Texte(x, 60, "LUNE", {255, 255, 255});
+    };
+    // Off by default, and before the first picture shown: all of it.
+    EXPECT_EQ(SurfaceQt(10, 10).Changements(), QRegion(0, 0, 10, 10));
+    dessiner(50);
+    EXPECT_EQ(s.Changements(), QRegion(s.Image().rect()));
+    s.Montree();
+    dessiner(50);
+    EXPECT_TRUE(s.Changements().isEmpty());
+    dessiner(120);
+    const QRegion changements = s.Changements();
+    const QPoint avant(50 * 200 / EchelleDessin, 40 * 200 / EchelleDessin);
+    const QPoint apres(120 * 200 / EchelleDessin, 40 * 200 / EchelleDessin);
+    EXPECT_TRUE(changements.contains(avant));
+    EXPECT_TRUE(changements.contains(apres));
+    EXPECT_FALSE(changements.contains(QPoint(199, 199)));
+    // Turned off, the surface no longer says.
+    s.SuivreChangements(false);
+    s.Montree();
+    EXPECT_EQ(s.Changements(), QRegion(s.Image().rect()));
+}
+
 } // namespace
 } // namespace kalven

@@ -321,6 +321,33 @@ class TestAnimation : public QObject {
         arreter();
     }
 
+    // The frames repaint only what they changed: what the screen shows after frames of a day
+    // each, with and without "Nuit", is what a repaint of the whole window shows.
+    void ecranCommeUnRepeintComplet() {
+        const auto ecran = [&] { return f_->screen()->grabWindow(f_->winId()).toImage(); };
+        const auto complet = [&] { return f_->grab().toImage(); };
+        Cliquer(f_->Commande3);
+        QCOMPARE(f_->RafraichissementCentral().PasAnimation(), 24.0);
+        for (bool nuit : {false, true}) {
+            f_->Coche(kalven::Interrupteur::Nuit)->setChecked(nuit);
+            const int debut = f_->CadresDessines();
+            QVERIFY(essai::Attendre([&] { return f_->CadresDessines() - debut >= 8; }, 30000));
+            f_->Pause(Qt::LeftButton);
+            // The frame under way and its paint are over.
+            QTest::qWait(100);
+            QCoreApplication::processEvents();
+            const QImage vu = ecran(), attendu = complet();
+            QCOMPARE(vu.size(), attendu.size());
+            int differents = 0;
+            for (int y = 0; y < vu.height(); ++y)
+                for (int x = 0; x < vu.width(); ++x)
+                    differents += vu.pixel(x, y) != attendu.pixel(x, y);
+            QCOMPARE(differents, 0);
+            f_->Pause(Qt::RightButton);
+        }
+        arreter();
+    }
+
     // Repeated clicks: 1 asks and starts, 2 refreshes once and the animation stops after one
     // more frame, 3 makes the next refresh reset the state and draw once, 4 asks again.
     void etats_data() {
