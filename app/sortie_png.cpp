@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <new>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -93,12 +94,14 @@ void Gros32(std::string& s, std::uint32_t v) {
 }
 
 // A chunk: length, type, data and the CRC of type and data.
-void Bloc(std::string& s, const char* type, const unsigned char* donnees, std::size_t taille) {
-    Gros32(s, static_cast<std::uint32_t>(taille));
+void Bloc(std::string& s, const char* type, std::string_view donnees) {
+    Gros32(s, static_cast<std::uint32_t>(donnees.size()));
     s.append(type, 4);
-    s.append(reinterpret_cast<const char*>(donnees), taille);
+    s.append(donnees);
     uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
-    if (taille > 0) crc = crc32(crc, donnees, static_cast<uInt>(taille));
+    if (!donnees.empty())
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(donnees.data()),
+                    static_cast<uInt>(donnees.size()));
     Gros32(s, static_cast<std::uint32_t>(crc));
 }
 
@@ -195,25 +198,17 @@ std::optional<std::string> EncoderEnBandes(const QImage& image, bool alpha, int 
         std::string png;
         png.reserve(total + 1024);
         png.append("\x89PNG\r\n\x1a\n", 8);
-        unsigned char entete[13];
-        const auto mettre32 = [](unsigned char* o, std::uint32_t v) {
-            o[0] = static_cast<unsigned char>(v >> 24);
-            o[1] = static_cast<unsigned char>(v >> 16);
-            o[2] = static_cast<unsigned char>(v >> 8);
-            o[3] = static_cast<unsigned char>(v);
-        };
-        mettre32(entete, static_cast<std::uint32_t>(largeur));
-        mettre32(entete + 4, static_cast<std::uint32_t>(hauteur));
-        entete[8] = 8;                 // bits per channel
-        entete[9] = alpha ? 6 : 2;     // RGBA or RGB
-        entete[10] = entete[11] = entete[12] = 0;
-        Bloc(png, "IHDR", entete, sizeof entete);
+        std::string entete;
+        Gros32(entete, static_cast<std::uint32_t>(largeur));
+        Gros32(entete, static_cast<std::uint32_t>(hauteur));
+        entete += {8, alpha ? '\x06' : '\x02', 0, 0, 0}; // 8 bits, RGBA or RGB, no interlace
+        Bloc(png, "IHDR", entete);
         if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0) {
-            unsigned char phys[9];
-            mettre32(phys, static_cast<std::uint32_t>(image.dotsPerMeterX()));
-            mettre32(phys + 4, static_cast<std::uint32_t>(image.dotsPerMeterY()));
-            phys[8] = 1; // per metre
-            Bloc(png, "pHYs", phys, sizeof phys);
+            std::string phys;
+            Gros32(phys, static_cast<std::uint32_t>(image.dotsPerMeterX()));
+            Gros32(phys, static_cast<std::uint32_t>(image.dotsPerMeterY()));
+            phys += '\x01'; // per metre
+            Bloc(png, "pHYs", phys);
         }
         // The zlib header: deflate with a 32 KiB window, the level's class, no dictionary.
         std::string flux;
@@ -228,9 +223,8 @@ std::optional<std::string> EncoderEnBandes(const QImage& image, bool alpha, int 
         // Chunks of at most 1 MiB of the stream.
         constexpr std::size_t ParBloc = 1 << 20;
         for (std::size_t i = 0; i < flux.size(); i += ParBloc)
-            Bloc(png, "IDAT", reinterpret_cast<const unsigned char*>(flux.data()) + i,
-                 std::min(ParBloc, flux.size() - i));
-        Bloc(png, "IEND", nullptr, 0);
+            Bloc(png, "IDAT", std::string_view(flux).substr(i, ParBloc));
+        Bloc(png, "IEND", {});
         return png;
     } catch (const std::bad_alloc&) {
         return std::nullopt;

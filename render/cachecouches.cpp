@@ -43,9 +43,7 @@ void AppelsPasse::Texte(double x, double y, std::string_view texte, Couleur coul
 }
 
 void AppelsPasse::AjouterOctets(std::string& octets) const {
-    const auto ajouter = [&](const auto& valeur) {
-        octets.append(reinterpret_cast<const char*>(&valeur), sizeof valeur);
-    };
+    const auto ajouter = [&](const auto& valeur) { octets.append(OctetsDe(valeur)); };
     ajouter(appels_.size());
     for (const Appel& a : appels_) {
         ajouter(a.Trait);
@@ -57,8 +55,7 @@ void AppelsPasse::AjouterOctets(std::string& octets) const {
         octets.append(a.Texte);
     }
     ajouter(traits_.size());
-    octets.append(reinterpret_cast<const char*>(traits_.data()),
-                  traits_.size() * sizeof(Surface::Trait));
+    octets.append(OctetsDe(traits_.data(), traits_.size()));
 }
 
 void AppelsPasse::Rejouer(Surface& surface) const {
@@ -172,9 +169,7 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
     }
 
     if (octets_.empty()) {
-        const auto ajouter = [&](const auto& valeur) {
-            octets_.append(reinterpret_cast<const char*>(&valeur), sizeof valeur);
-        };
+        const auto ajouter = [&](const auto& valeur) { octets_.append(OctetsDe(valeur)); };
         ajouter(reglages.LargeurPixels);
         ajouter(reglages.HauteurPixels);
         ajouter(reglages.LargeurEchelle);

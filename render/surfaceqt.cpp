@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstring>
 #include <span>
-#include <type_traits>
 
 namespace kalven {
 
@@ -79,15 +78,6 @@ bool Couper(QPointF& a, QPointF& b, double xmin, double ymin, double xmax, doubl
 
 bool Fini(QPointF p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
-}
-
-// The bytes of a plain value without padding, for the notes of the drawing calls.
-template <typename T> std::string_view Octets(const T& valeur) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return {reinterpret_cast<const char*>(&valeur), sizeof valeur};
-}
-template <typename T> std::string_view Octets(const T* debut, std::size_t nombre) {
-    return {reinterpret_cast<const char*>(debut), nombre * sizeof(T)};
 }
 
 // The whole pixels around a box of the picture, with a margin for the smoothing and the pen.
@@ -381,7 +371,7 @@ void SurfaceQt::Segment(double x1, double y1, double x2, double y2, Couleur coul
         noter(Genre::Ligne,
               Autour(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()),
                      std::max(a.y(), b.y()), epaisseur_ + 2),
-              {Octets(couleur), Octets(epaisseur_), Octets(a), Octets(b)});
+              {OctetsDe(couleur), OctetsDe(epaisseur_), OctetsDe(a), OctetsDe(b)});
 }
 
 void SurfaceQt::Segments(const Trait* traits, std::size_t nombre, Couleur couleur) {
@@ -419,7 +409,7 @@ void SurfaceQt::Segments(const Trait* traits, std::size_t nombre, Couleur couleu
             bas = std::max({bas, l.y1(), l.y2()});
         }
         noter(Genre::Lignes, Autour(gauche, haut, droite, bas, epaisseur_ + 2),
-              {Octets(couleur), Octets(epaisseur_), Octets(lignes_.data(), lignes_.size())});
+              {OctetsDe(couleur), OctetsDe(epaisseur_), OctetsDe(lignes_.data(), lignes_.size())});
     }
 }
 
@@ -446,8 +436,8 @@ void SurfaceQt::Cercle(double x, double y, double rayon, Couleur contour, Couleu
     if (suivi_ && journalComplet_) {
         const int pleine = plein ? 1 : 0;
         noter(Genre::Cercle, Autour(c.x() - rx, c.y() - ry, c.x() + rx, c.y() + ry, epaisseur_ + 2),
-              {Octets(c), Octets(rx), Octets(ry), Octets(contour), Octets(remplissage),
-               Octets(pleine), Octets(epaisseur_)});
+              {OctetsDe(c), OctetsDe(rx), OctetsDe(ry), OctetsDe(contour), OctetsDe(remplissage),
+               OctetsDe(pleine), OctetsDe(epaisseur_)});
     }
 }
 
@@ -465,7 +455,7 @@ void SurfaceQt::Point(double x, double y, Couleur couleur) {
     peintre().fillRect(carre, VersQColor(couleur));
     unies_ = false;
     if (suivi_ && journalComplet_)
-        noter(Genre::Point, carre.adjusted(-1, -1, 1, 1), {Octets(carre), Octets(couleur)});
+        noter(Genre::Point, carre.adjusted(-1, -1, 1, 1), {OctetsDe(carre), OctetsDe(couleur)});
 }
 
 void SurfaceQt::Pixels(int ligne, int x, const Couleur* couleurs, int n) {
@@ -483,7 +473,7 @@ void SurfaceQt::Pixels(int ligne, int x, const Couleur* couleurs, int n) {
     unies_ = false;
     if (suivi_ && journalComplet_)
         noter(Genre::Pixels, QRect(debut, ligne, fin - debut, 1),
-              {Octets(couleurs + (debut - x), static_cast<std::size_t>(fin - debut))});
+              {OctetsDe(couleurs + (debut - x), static_cast<std::size_t>(fin - debut))});
 }
 
 void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
@@ -506,7 +496,7 @@ void SurfaceQt::Plage(int ligne, int x1, int x2, Couleur couleur) {
     for (; i < n; ++i)
         debut[i] = valeur;
     if (suivi_ && journalComplet_)
-        noter(Genre::Plage, QRect(x1, ligne, x2 - x1, 1), {Octets(valeur)});
+        noter(Genre::Plage, QRect(x1, ligne, x2 - x1, 1), {OctetsDe(valeur)});
     if (unies_ &&
         std::find(couleursUnies_.begin(), couleursUnies_.end(), valeur) == couleursUnies_.end()) {
         if (couleursUnies_.size() < 8)
@@ -531,7 +521,7 @@ void SurfaceQt::PixelsRgb(int ligne, int x1, std::span<const std::uint32_t> coul
     if (suivi_ && journalComplet_)
         noter(Genre::Pixels,
               QRect(static_cast<int>(debut), ligne, static_cast<int>(fin - debut), 1),
-              {Octets(couleurs.data() + (debut - x1), static_cast<std::size_t>(fin - debut))});
+              {OctetsDe(couleurs.data() + (debut - x1), static_cast<std::size_t>(fin - debut))});
 }
 
 void SurfaceQt::Polyligne(std::span<const Sommet> points, Couleur couleur) {
@@ -567,8 +557,8 @@ void SurfaceQt::Polyligne(std::span<const Sommet> points, Couleur couleur) {
         const QRectF boite = ligne.boundingRect();
         noter(Genre::Polyligne,
               Autour(boite.left(), boite.top(), boite.right(), boite.bottom(), epaisseur_ + 2),
-              {Octets(couleur), Octets(epaisseur_),
-               Octets(ligne.constData(), static_cast<std::size_t>(ligne.size()))});
+              {OctetsDe(couleur), OctetsDe(epaisseur_),
+               OctetsDe(ligne.constData(), static_cast<std::size_t>(ligne.size()))});
     }
 }
 
@@ -585,8 +575,8 @@ void SurfaceQt::appliquerPolice() {
     const double pointsParPouce = PointsParPouceY();
     const int gras = gras_ ? 1 : 0;
     signature_.clear();
-    for (std::string_view o : {Octets(pointsPolice_), Octets(pointsParPouce), Octets(resolution_),
-                               Octets(gras), std::string_view(nomPolice_)})
+    for (std::string_view o : {OctetsDe(pointsPolice_), OctetsDe(pointsParPouce), OctetsDe(resolution_),
+                               OctetsDe(gras), std::string_view(nomPolice_)})
         signature_.append(o);
     signature_.push_back('\0');
 }
@@ -635,7 +625,7 @@ void SurfaceQt::Texte(double x, double y, std::string_view texte, Couleur couleu
     unies_ = false;
     if (suivi_ && journalComplet_)
         noter(Genre::Texte, zoneTexte(origine, chaine, texte),
-              {std::string_view(signature_), Octets(couleur), Octets(origine), texte});
+              {std::string_view(signature_), OctetsDe(couleur), OctetsDe(origine), texte});
 }
 
 } // namespace kalven

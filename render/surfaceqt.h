@@ -15,8 +15,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
+
+namespace kalven {
+
+// The bytes of a plain value, or of N of them, as they lie in memory: the keys that tell two
+// drawings apart are made of them (the same bytes, the same value).
+template <typename T> std::string_view OctetsDe(const T& valeur) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return {reinterpret_cast<const char*>(&valeur), sizeof valeur};
+}
+template <typename T> std::string_view OctetsDe(const T* debut, std::size_t nombre) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return {reinterpret_cast<const char*>(debut), nombre * sizeof(T)};
+}
+
+} // namespace kalven
 
 class QPainter;
 
