@@ -311,6 +311,17 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
                 if (l < 4 && k < 4) c.zones |= bit;
             }
         auto n = [&](int l, int k) { return lignes[l][cellule + k].f; };
+        // The bound of the cubic interpolation's error of a value of the nodes: Lagrange's
+        // cubic on four nodes errs by at most 9/384 of the fourth difference in each
+        // direction; the rows' interpolation adds at most an eighth: four times over.
+        auto borne = [&](auto q) {
+            double qx = 0, qy = 0;
+            for (int m = 0; m < 4; ++m) {
+                qx = std::max(qx, std::fabs(q(m, 0) - 4 * q(m, 1) + 6 * q(m, 2) - 4 * q(m, 3) + q(m, 4)));
+                qy = std::max(qy, std::fabs(q(0, m) - 4 * q(1, m) + 6 * q(2, m) - 4 * q(3, m) + q(4, m)));
+            }
+            return 0.1 * (qx + qy);
+        };
         c.plusGrand = std::max(std::max(n(1, 1), n(1, 2)), std::max(n(2, 1), n(2, 2)));
         if (tout != c.zones || (c.zones != 2u && c.zones != 8u)) {
             // Across an edge of the shadow f bends, but the square of the distance from the
@@ -318,28 +329,13 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
             // same way, they tell the pixels certainly outside the first rounding edge or
             // inside the last, and give the others' fraction from the table.
             if (tout & 16u) continue;
-            auto borne = [&](auto q) {
-                double qx = 0, qy = 0;
-                for (int m = 0; m < 4; ++m) {
-                    qx = std::max(qx, std::fabs(q(m, 0) - 4 * q(m, 1) + 6 * q(m, 2) - 4 * q(m, 3) + q(m, 4)));
-                    qy = std::max(qy, std::fabs(q(0, m) - 4 * q(1, m) + 6 * q(2, m) - 4 * q(3, m) + q(4, m)));
-                }
-                return 0.1 * (qx + qy);
-            };
             c.ecartCubique = true;
             c.erreurEcart = borne([&](int l, int k) { return lignes[l][cellule + k].ecart2; }) + 1e-6;
             c.erreurZeta = borne([&](int l, int k) { return lignes[l][cellule + k].zeta; }) + 1e-6;
             continue;
         }
-        double ex = 0, ey = 0;
-        for (int m = 0; m < 4; ++m) {
-            ex = std::max(ex, std::fabs(n(m, 0) - 4 * n(m, 1) + 6 * n(m, 2) - 4 * n(m, 3) + n(m, 4)));
-            ey = std::max(ey, std::fabs(n(0, m) - 4 * n(1, m) + 6 * n(2, m) - 4 * n(3, m) + n(4, m)));
-        }
-        // Lagrange's cubic on four nodes errs by at most 9/384 of the fourth difference in
-        // each direction; the rows' interpolation adds at most an eighth: four times over.
         c.cubique = true;
-        c.erreur = 0.1 * (ex + ey) + 1e-9;
+        c.erreur = borne(n) + 1e-9;
     }
     return ligne;
 }
@@ -402,15 +398,16 @@ const Seuils& SeuilsDe(Couleur c) {
 // f(ρ smallest) is still above the last every channel rounds to 0. ρ is taken over heights
 // from 0 to past the Earth's pole (it varies with the height along the cones); the edges are
 // kept clear of the fraction by 10⁻⁹.
+double AttenuationOmbre::RapportDisques(double zeta) const {
+    const double l1 = ombre_.L1 - zeta * ombre_.TanF1, l2 = ombre_.L2 - zeta * ombre_.TanF2;
+    return (l1 - l2) / (l1 + l2);
+}
+
 const AttenuationOmbre::Extremes& AttenuationOmbre::ExtremesDe(Couleur couleur, double premier,
                                                                double dernier) {
     for (const Extremes& e : extremes_)
         if (e.couleur == couleur) return e;
-    auto rho = [&](double zeta) {
-        const double l1 = ombre_.L1 - zeta * ombre_.TanF1, l2 = ombre_.L2 - zeta * ombre_.TanF2;
-        return (l1 - l2) / (l1 + l2);
-    };
-    const double r0 = rho(0), r1 = rho(1.01);
+    const double r0 = RapportDisques(0), r1 = RapportDisques(1.01);
     const double rhoMin = std::min(r0, r1), rhoMax = std::max(r0, r1);
     Extremes e{couleur};
     // How fast ρ changes with the height, at most (it is monotonic in it, with a derivative
@@ -590,8 +587,7 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
                 // ratio of the radii ρ by at most 2ρ (the Moon's rim within the Sun).
                 const double q = valeurs[m], eq = c.erreurEcart;
                 const double zeta = zetas[m];
-                const double l1 = ombre_.L1 - zeta * ombre_.TanF1, l2 = ombre_.L2 - zeta * ombre_.TanF2;
-                const double rho = (l1 - l2) / (l1 + l2);
+                const double rho = RapportDisques(zeta);
                 const double s = std::sqrt(std::max(q, 0.0));
                 const double es = std::max(std::sqrt(q + eq) - s, s - std::sqrt(std::max(q - eq, 0.0)));
                 double erreur;

@@ -57,6 +57,8 @@ class AttenuationOmbre {
         double penteRho = 0; // bound of |dρ/dζ|
     };
     const Extremes& ExtremesDe(Couleur couleur, double premier, double dernier);
+    // The ratio of the Moon's disc to the Sun's seen from a height above the fundamental plane.
+    double RapportDisques(double zeta) const;
     std::vector<Extremes> extremes_;
     const Cellule* LigneCellules(int rang);
     std::vector<Cellule> cellules_;
