@@ -21,7 +21,10 @@ using kalven::essai::Execution;
 using kalven::essai::LancerRender;
 
 const QString Donnees = QStringLiteral(KALVEN_SOURCE_DIR "/data");
-const QStringList Couches = {"--layers", "continents,plus,tout,lignes", "--size", "200"};
+// A fixed instant: two renders of the current one a minute apart would differ by the bodies.
+const QStringList Couches = {
+    "--layers", "continents,plus,tout,lignes", "--size", "200", "--date", "2026-06-21", "--time",
+    "10:00"};
 
 QImage Rendre(const QString& dossier, const QString& png) {
     const Execution e = LancerRender(QStringList{"--dir", dossier, "--out", png} + Couches);
