@@ -99,10 +99,12 @@ std::string Heures(const ListeEvenements& l, CorpsAlmanach corps, TypeEvenement 
 }
 
 std::string Colonne(std::string t, size_t largeur) {
-    // Widths count characters, not the bytes of their UTF-8.
+    // Widths count characters, not the bytes of their UTF-8. A text as wide as its column or
+    // wider still ends with a space, so that it never runs into the next column.
     size_t n = 0;
     for (unsigned char c : t)
         n += (c & 0xC0) != 0x80;
+    if (n >= largeur) return t + ' ';
     while (n < largeur) {
         t += ' ';
         ++n;
