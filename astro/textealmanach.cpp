@@ -140,8 +140,12 @@ double DecalageAu(const PresentationAlmanach& p, double jj) {
 std::string HeureMinute(double jj, double decalageHeures) {
     if (!std::isfinite(jj)) return "--:--";
     const Decoupe d = Couper(jj, decalageHeures, 60);
+    // A minute rounded up into the next day, of an instant that is still in its own (to the
+    // second, as its date is written): the end of that day, not the start of the next.
+    long long minutes = d.Unites;
+    if (d.Jour > Couper(jj, decalageHeures, 1).Jour) minutes = 24 * 60;
     char texte[64];
-    std::snprintf(texte, sizeof texte, "%02lld:%02lld", d.Unites / 60, d.Unites % 60);
+    std::snprintf(texte, sizeof texte, "%02lld:%02lld", minutes / 60, minutes % 60);
     return texte;
 }
 
