@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -146,15 +147,17 @@ TEST(CliLieu, LOptionLieuVautLesCoordonneesDeLaVille) {
     EXPECT_EQ(nom.code, 0);
     EXPECT_EQ(nom.sortie, Lancer(QStringList{"ephem"} + parCoordonnees + instant).sortie);
 
-    const QString dossier = QString::fromStdString(::testing::TempDir());
-    const QString image1 = dossier + "/lieu_nom.png", image2 = dossier + "/lieu_coord.png";
+    // A folder of this run's own, so that runs side by side do not write the same files.
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString image1 = dossier.filePath("lieu_nom.png"),
+                  image2 = dossier.filePath("lieu_coord.png");
     ASSERT_EQ(Lancer(QStringList{"render", "--out", image1} + parNom + instant).code, 0);
     ASSERT_EQ(Lancer(QStringList{"render", "--out", image2} + parCoordonnees + instant).code, 0);
     QFile f1(image1), f2(image2);
     ASSERT_TRUE(f1.open(QIODevice::ReadOnly) && f2.open(QIODevice::ReadOnly));
     EXPECT_EQ(f1.readAll(), f2.readAll());
-    f1.remove();
-    f2.remove();
+    f1.remove(); // the failed renders below must leave no file behind
 
     const struct {
         Execution r;
