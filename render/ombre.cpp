@@ -1,11 +1,17 @@
 #include "render/ombre.h"
 
 #include <algorithm>
+#include <bit>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <cmath>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace kalven {
 
@@ -98,6 +104,9 @@ class TableFraction {
         erreur = erreurs_[indice];
         return bas + a * (haut - bas);
     }
+
+    const float* Valeurs() const { return table_.data(); }
+    const float* Erreurs() const { return erreurs_.data(); }
 
   private:
     std::vector<float> table_;
@@ -345,12 +354,8 @@ namespace {
 // The fractions at which one of a colour's channels, times 1 − f and rounded, changes, in
 // order: between two of them the dimmed colour is one.
 struct Seuils {
-    static constexpr int Cases = 65536;
     Couleur couleur;
     std::vector<double> f;
-    std::vector<Couleur> teintes; // teintes[j] below f[j] (and above f[j − 1]), one more above
-    std::vector<std::uint32_t> rgb; // the same as 0xRRGGBB
-    std::vector<std::uint16_t> compte; // compte[q]: how many edges lie below q / Cases
 };
 
 Couleur Teinte(Couleur c, double fraction) {
@@ -370,25 +375,244 @@ const Seuils& SeuilsDe(Couleur c) {
     for (const Seuils& s : connus)
         if (s.couleur == c) return s;
     if (connus.size() > 16) connus.clear();
-    Seuils s{c, {}, {}, {}, {}};
+    Seuils s{c, {}};
     for (const int v : {c.r, c.g, c.b})
         for (int m = 0; m < v; ++m) s.f.push_back(1 - (m + 0.5) / v);
     std::sort(s.f.begin(), s.f.end());
     s.f.erase(std::unique(s.f.begin(), s.f.end()), s.f.end());
-    for (std::size_t j = 0; j <= s.f.size(); ++j) {
-        const double bas = j == 0 ? 0 : s.f[j - 1], haut = j == s.f.size() ? 1 : s.f[j];
-        s.teintes.push_back(Teinte(c, j == 0 ? 0 : j == s.f.size() ? 1 : (bas + haut) / 2));
-        s.rgb.push_back(Rgb(s.teintes.back()));
-    }
-    s.compte.resize(Seuils::Cases + 2);
-    std::size_t sous = 0;
-    for (int q = 0; q < Seuils::Cases + 2; ++q) {
-        while (sous < s.f.size() && s.f[sous] < static_cast<double>(q) / Seuils::Cases) ++sous;
-        s.compte[static_cast<std::size_t>(q)] = static_cast<std::uint16_t>(sous);
-    }
     connus.push_back(std::move(s));
     return connus.back();
 }
+
+// The channels of a colour as the dimming multiplies them.
+struct Canaux {
+    double r, g, b;
+    explicit Canaux(Couleur c) : r(c.r), g(c.g), b(c.b) {}
+};
+
+// Whether every fraction from valeur − erreur to valeur + erreur gives one colour as Teinte
+// rounds it, and that colour in `rgb`. Each rounded channel falls as the fraction grows (every
+// step of Teinte is monotonic), so it is one over the range when it is one at its ends; the
+// ends are taken within [0, 1], where every fraction lies.
+bool UneTeinte(double valeur, double erreur, const Canaux& c, std::uint32_t& rgb) {
+    const double bas = valeur - erreur, haut = valeur + erreur;
+    if (!(bas == bas && haut == haut)) return false;
+    const double kBas = 1 - std::min(std::max(haut, 0.0), 1.0);
+    const double kHaut = 1 - std::min(std::max(bas, 0.0), 1.0);
+    const int r = static_cast<int>(c.r * kBas + 0.5), g = static_cast<int>(c.g * kBas + 0.5),
+              b = static_cast<int>(c.b * kBas + 0.5);
+    if (r != static_cast<int>(c.r * kHaut + 0.5) || g != static_cast<int>(c.g * kHaut + 0.5) ||
+        b != static_cast<int>(c.b * kHaut + 0.5))
+        return false;
+    rgb = Rgb({r, g, b});
+    return true;
+}
+
+// Along a row of a cell of the grid f is the cubic c0 + u (c1 + u (c2 + u c3)) at u = decalage,
+// decalage + 1, ... for n ≤ MailleMax pixels, within `erreur`: each pixel whose colour that
+// makes certain is written to sortie, every value to valeurs; the bits of the result are the
+// pixels left to decide.
+unsigned CubiqueUnParUn(const double coef[4], int decalage, int n, double erreur, const Canaux& c,
+                        std::uint32_t* sortie, double* valeurs) {
+    unsigned incertains = 0;
+    for (int m = 0; m < n; ++m) {
+        const double u = static_cast<double>(m + decalage);
+        valeurs[m] = coef[0] + u * (coef[1] + u * (coef[2] + u * coef[3]));
+        if (!UneTeinte(valeurs[m], erreur, c, sortie[m])) incertains |= 1u << m;
+    }
+    return incertains;
+}
+
+// A cell's row by an edge of the shadow: the squared distances q from the axis in the Sun's
+// radius and the heights ζ at its n pixels, interpolated within eq and what makes erreurRho of
+// the ratio of the discs; beyond plein2 no pixel is dimmed, within noir2 every one is black.
+struct Bord {
+    const double* q;
+    const double* zeta;
+    int n;
+    double eq, racineEq, erreurRho, plein2, noir2;
+    std::uint32_t plein, noir;
+    double L1, L2, TanF1, TanF2;
+};
+
+// The fraction from the table at the interpolated distance and height, within the table's
+// bound and what the errors of both make of it: f changes with the distance s by at most 2/π
+// (the common chord over the Sun's area) and with the ratio of the radii ρ by at most 2ρ (the
+// Moon's rim within the Sun); s = √q errs by at most eq / √q, and at most √eq. Whether pixel m
+// is decided so, and its colour.
+bool BordUnPixel(const Bord& b, int m, const TableFraction& table, const Canaux& c,
+                 std::uint32_t& rgb) {
+    const double q = b.q[m];
+    if (q - b.eq > b.plein2) {
+        rgb = b.plein;
+        return true;
+    }
+    if (q + b.eq < b.noir2) {
+        rgb = b.noir;
+        return true;
+    }
+    const double l1 = b.L1 - b.zeta[m] * b.TanF1, l2 = b.L2 - b.zeta[m] * b.TanF2;
+    const double rho = (l1 - l2) / (l1 + l2);
+    const double s = std::sqrt(q > 0 ? q : 0.0);
+    const double es = std::min(b.racineEq, b.eq / s);
+    double erreur;
+    const double valeur = table(s, rho, erreur);
+    erreur += 0.65 * es + b.erreurRho;
+    return erreur < 1e-3 && valeur == valeur && UneTeinte(valeur, erreur, c, rgb);
+}
+
+unsigned BordUnParUn(const Bord& b, const TableFraction& table, const Canaux& c,
+                     std::uint32_t* sortie) {
+    unsigned incertains = 0;
+    for (int m = 0; m < b.n; ++m)
+        if (!BordUnPixel(b, m, table, c, sortie[m])) incertains |= 1u << m;
+    return incertains;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KALVEN_OMBRE_AVX2 1
+
+std::atomic<bool> quatreParQuatrePermis{true};
+
+bool Avx2() {
+    static const bool oui = __builtin_cpu_supports("avx2");
+    return oui && quatreParQuatrePermis.load(std::memory_order_relaxed);
+}
+
+// UneTeinte on four values, the same operations lane by lane: the colours, and in the low four
+// bits of `certains` the lanes they are certain in.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i UneTeinte4(__m256d v, __m256d e,
+                                                                      const Canaux& c,
+                                                                      unsigned& certains) {
+    const __m256d zero = _mm256_setzero_pd(), un = _mm256_set1_pd(1), demi = _mm256_set1_pd(0.5);
+    const __m256d bas = _mm256_sub_pd(v, e), haut = _mm256_add_pd(v, e);
+    const unsigned nan =
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(bas, haut, _CMP_UNORD_Q)));
+    const __m256d kBas = _mm256_sub_pd(un, _mm256_min_pd(_mm256_max_pd(haut, zero), un));
+    const __m256d kHaut = _mm256_sub_pd(un, _mm256_min_pd(_mm256_max_pd(bas, zero), un));
+    const __m256d cr = _mm256_set1_pd(c.r), cg = _mm256_set1_pd(c.g), cb = _mm256_set1_pd(c.b);
+    const __m128i r = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cr, kBas), demi));
+    const __m128i g = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cg, kBas), demi));
+    const __m128i b = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cb, kBas), demi));
+    const __m128i memes = _mm_and_si128(
+        _mm_and_si128(
+            _mm_cmpeq_epi32(r, _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cr, kHaut), demi))),
+            _mm_cmpeq_epi32(g, _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cg, kHaut), demi)))),
+        _mm_cmpeq_epi32(b, _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cb, kHaut), demi))));
+    certains = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(memes))) & ~nan & 15u;
+    // Within 0 to 255, as Rgb keeps them.
+    const __m128i bas0 = _mm_setzero_si128(), haut255 = _mm_set1_epi32(255);
+    const __m128i r8 = _mm_min_epi32(_mm_max_epi32(r, bas0), haut255);
+    const __m128i g8 = _mm_min_epi32(_mm_max_epi32(g, bas0), haut255);
+    const __m128i b8 = _mm_min_epi32(_mm_max_epi32(b, bas0), haut255);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r8, 16), _mm_slli_epi32(g8, 8)), b8);
+}
+
+[[gnu::target("avx2")]] unsigned CubiqueAvx2(const double coef[4], int decalage, int n,
+                                             double erreur, const Canaux& c, std::uint32_t* sortie,
+                                             double* valeurs) {
+    const __m256d c0 = _mm256_set1_pd(coef[0]), c1 = _mm256_set1_pd(coef[1]),
+                  c2 = _mm256_set1_pd(coef[2]), c3 = _mm256_set1_pd(coef[3]);
+    const __m256d e = _mm256_set1_pd(erreur), quatre = _mm256_set1_pd(4);
+    __m256d u = _mm256_add_pd(_mm256_set1_pd(decalage), _mm256_set_pd(3, 2, 1, 0));
+    unsigned incertains = 0;
+    for (int m = 0; m < n; m += 4, u = _mm256_add_pd(u, quatre)) {
+        const __m256d v = _mm256_add_pd(
+            c0, _mm256_mul_pd(u, _mm256_add_pd(c1, _mm256_mul_pd(u, _mm256_add_pd(c2, _mm256_mul_pd(u, c3))))));
+        _mm256_storeu_pd(valeurs + m, v);
+        unsigned certains;
+        const __m128i rgb = UneTeinte4(v, e, c, certains);
+        const int reste = n - m;
+        if (reste >= 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie + m), rgb);
+        } else {
+            const __m128i masque = _mm_cmpgt_epi32(_mm_set1_epi32(reste), _mm_set_epi32(3, 2, 1, 0));
+            _mm_maskstore_epi32(reinterpret_cast<int*>(sortie + m), masque, rgb);
+            certains |= ~((1u << reste) - 1) & 15u;
+        }
+        incertains |= (~certains & 15u) << m;
+    }
+    return incertains;
+}
+
+// Four pixels by an edge of the shadow at once, as BordUnPixel decides each.
+[[gnu::target("avx2")]] unsigned BordAvx2(const Bord& b, const TableFraction& table,
+                                          const Canaux& c, std::uint32_t* sortie) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d eq = _mm256_set1_pd(b.eq), racineEq = _mm256_set1_pd(b.racineEq);
+    const __m256d plein2 = _mm256_set1_pd(b.plein2), noir2 = _mm256_set1_pd(b.noir2);
+    const __m256d l1 = _mm256_set1_pd(b.L1), l2 = _mm256_set1_pd(b.L2);
+    const __m256d tanF1 = _mm256_set1_pd(b.TanF1), tanF2 = _mm256_set1_pd(b.TanF2);
+    const __m256d versU = _mm256_set1_pd(1 / TableFraction::PasS),
+                  versV = _mm256_set1_pd(1 / TableFraction::PasR),
+                  rhoMin = _mm256_set1_pd(TableFraction::RhoMin);
+    const __m256d uMax = _mm256_set1_pd(TableFraction::NS - 1.001),
+                  vMax = _mm256_set1_pd(TableFraction::NR - 1.001);
+    const __m256d pente = _mm256_set1_pd(0.65), erreurRho = _mm256_set1_pd(b.erreurRho),
+                  seuil = _mm256_set1_pd(1e-3);
+    const __m128i nr = _mm_set1_epi32(TableFraction::NR);
+    const float* v0 = table.Valeurs();
+    const float* e0 = table.Erreurs();
+    const __m128i plein = _mm_set1_epi32(static_cast<int>(b.plein)),
+                  noir = _mm_set1_epi32(static_cast<int>(b.noir));
+    unsigned incertains = 0;
+    for (int m = 0; m < b.n; m += 4) {
+        const int reste = b.n - m;
+        const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(reste), _mm_set_epi32(3, 2, 1, 0));
+        const __m256i lanes64 = _mm256_cvtepi32_epi64(lanes);
+        const __m256d q = _mm256_maskload_pd(b.q + m, lanes64);
+        const __m256d zeta = _mm256_maskload_pd(b.zeta + m, lanes64);
+        const __m256d estPlein = _mm256_cmp_pd(_mm256_sub_pd(q, eq), plein2, _CMP_GT_OQ);
+        const __m256d estNoir = _mm256_cmp_pd(_mm256_add_pd(q, eq), noir2, _CMP_LT_OQ);
+        const __m256d l1z = _mm256_sub_pd(l1, _mm256_mul_pd(zeta, tanF1));
+        const __m256d l2z = _mm256_sub_pd(l2, _mm256_mul_pd(zeta, tanF2));
+        const __m256d rho = _mm256_div_pd(_mm256_sub_pd(l1z, l2z), _mm256_add_pd(l1z, l2z));
+        const __m256d s = _mm256_sqrt_pd(_mm256_max_pd(q, zero));
+        const __m256d es = _mm256_min_pd(_mm256_div_pd(eq, s), racineEq);
+        __m256d u = _mm256_mul_pd(s, versU), v = _mm256_mul_pd(_mm256_sub_pd(rho, rhoMin), versV);
+        const __m256d dans = _mm256_and_pd(
+            _mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ), _mm256_cmp_pd(u, uMax, _CMP_LT_OQ)),
+            _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, vMax, _CMP_LT_OQ)));
+        u = _mm256_and_pd(u, dans);
+        v = _mm256_and_pd(v, dans);
+        const __m128i iu = _mm256_cvttpd_epi32(u), iv = _mm256_cvttpd_epi32(v);
+        const __m256d a = _mm256_sub_pd(u, _mm256_cvtepi32_pd(iu));
+        const __m256d bb = _mm256_sub_pd(v, _mm256_cvtepi32_pd(iv));
+        const __m128i indice = _mm_add_epi32(_mm_mullo_epi32(iu, nr), iv);
+        const __m256d p0 = _mm256_cvtps_pd(_mm_i32gather_ps(v0, indice, 4));
+        const __m256d p1 = _mm256_cvtps_pd(_mm_i32gather_ps(v0 + 1, indice, 4));
+        const __m256d p2 = _mm256_cvtps_pd(_mm_i32gather_ps(v0 + TableFraction::NR, indice, 4));
+        const __m256d p3 = _mm256_cvtps_pd(_mm_i32gather_ps(v0 + TableFraction::NR + 1, indice, 4));
+        const __m256d bas = _mm256_add_pd(p0, _mm256_mul_pd(bb, _mm256_sub_pd(p1, p0)));
+        const __m256d haut = _mm256_add_pd(p2, _mm256_mul_pd(bb, _mm256_sub_pd(p3, p2)));
+        const __m256d valeur = _mm256_add_pd(bas, _mm256_mul_pd(a, _mm256_sub_pd(haut, bas)));
+        const __m256d erreur =
+            _mm256_add_pd(_mm256_cvtps_pd(_mm_i32gather_ps(e0, indice, 4)),
+                          _mm256_add_pd(_mm256_mul_pd(pente, es), erreurRho));
+        const __m256d utile = _mm256_and_pd(
+            dans, _mm256_and_pd(_mm256_cmp_pd(erreur, seuil, _CMP_LT_OQ),
+                                _mm256_cmp_pd(valeur, valeur, _CMP_ORD_Q)));
+        unsigned certains;
+        __m128i rgb = UneTeinte4(valeur, erreur, c, certains);
+        certains &= static_cast<unsigned>(_mm256_movemask_pd(utile));
+        const unsigned p = static_cast<unsigned>(_mm256_movemask_pd(estPlein)),
+                       nn = static_cast<unsigned>(_mm256_movemask_pd(estNoir));
+        const __m128i bits = _mm_set_epi32(8, 4, 2, 1);
+        const __m128i voiesNoir = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(nn)), bits), bits);
+        const __m128i voiesPlein = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(p)), bits), bits);
+        rgb = _mm_blendv_epi8(_mm_blendv_epi8(rgb, noir, voiesNoir), plein, voiesPlein);
+        certains |= p | nn;
+        if (reste >= 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie + m), rgb);
+        } else {
+            _mm_maskstore_epi32(reinterpret_cast<int*>(sortie + m), lanes, rgb);
+            certains |= ~((1u << reste) - 1) & 15u;
+        }
+        incertains |= (~certains & 15u) << m;
+    }
+    return incertains;
+}
+#endif
 
 } // namespace
 
@@ -453,59 +677,41 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     const Seuils& seuils = SeuilsDe(couleur);
     const double* t = seuils.f.data();
     const int nSeuils = static_cast<int>(seuils.f.size());
-    const std::uint32_t* rgb = seuils.rgb.data();
+    const Canaux canaux(couleur);
     // The row's colours, written at once.
     thread_local std::vector<std::uint32_t> rangee;
     rangee.resize(static_cast<std::size_t>(f - d));
     std::uint32_t* sortie = rangee.data() - d;
-    // The first rounding edge above v, from the count of those below its bin (0 for a value
-    // that is not a number).
-    const std::uint16_t* compte = seuils.compte.data();
-    auto auDessus = [&](double v) {
-        int k = compte[static_cast<int>((v >= 0 ? (v <= 1 ? v : 1) : 0) * Seuils::Cases)];
-        while (k < nSeuils && t[k] <= v) ++k;
-        return k;
-    };
     // The colour of the exact fraction. The fraction from the pixel's point in the plane is
     // within 10⁻⁸ of the geographic one; only at a rounding edge closer than that is the
     // geographic point taken.
-    auto exacte = [&](int i) {
+    auto exacte = [&](int i) __attribute__((noinline, cold)) {
         const double x = a * i + b;
         const double proche = FractionPlan(ombre_, Point(x, y, std::sqrt(std::max(0.0, r2 - x * x))));
-        const int k = auDessus(proche);
-        if ((k > 0 && proche - 1e-8 < t[k - 1]) || (k < nSeuils && proche + 1e-8 >= t[k]))
-            return Rgb(Teinte(couleur, Exacte(i, j)));
-        return rgb[k];
+        std::uint32_t rgb;
+        if (UneTeinte(proche, 1e-8, canaux, rgb)) return rgb;
+        return Rgb(Teinte(couleur, Exacte(i, j)));
     };
     // The colour of a fraction known within `erreur`, or the exact fraction's where a rounding
-    // edge lies that close. Certain when no edge does: the bins of the table around
-    // value − erreur and value + erreur count as many edges below them (the bins are coarser
-    // than most bounds: where they count differently, the edges themselves are looked at).
+    // edge lies that close.
     auto lent = [&](double valeur, double erreur, int i) __attribute__((noinline, cold)) {
-        if (!(valeur == valeur)) return exacte(i);
-        const int k = auDessus(valeur - erreur);
-        if (k != nSeuils && t[k] <= valeur + erreur) return exacte(i);
-        return rgb[k];
+        std::uint32_t rgb;
+        return UneTeinte(valeur, erreur, canaux, rgb) ? rgb : exacte(i);
     };
-    // The same for a value of the grid, where a rounding edge lies that close: first the
+    // The same for a value of the grid where a rounding edge lies that close: first the
     // table's value at the pixel, closer as a rule than the grid's.
-    auto repli = [&](double valeur, double erreur, int i) __attribute__((noinline, cold)) {
-        if (!(valeur == valeur)) return exacte(i);
-        const int k = auDessus(valeur - erreur);
-        if (k == nSeuils || t[k] > valeur + erreur) return rgb[k];
+    auto repli = [&](int i, double erreur) __attribute__((noinline, cold)) {
         const double x = a * i + b;
         double e;
         const double v = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)), e);
         return e < erreur ? lent(v, e, i) : exacte(i);
     };
-    auto choisir = [&](double valeur, double erreur, int i, auto&& plusPres) {
-        const double bas = std::min(std::max(valeur - erreur, 0.0), 1.0);
-        const double haut = std::min(std::max(valeur + erreur, 0.0), 1.0);
-        if (!(bas == bas && haut == haut)) return plusPres(valeur, erreur, i);
-        const std::uint16_t n = compte[static_cast<int>(bas * Seuils::Cases)];
-        if (n != compte[static_cast<int>(haut * Seuils::Cases) + 1]) return plusPres(valeur, erreur, i);
-        return rgb[n];
-    };
+    const bool quatreParQuatre =
+#ifdef KALVEN_OMBRE_AVX2
+        Avx2();
+#else
+        false;
+#endif
 
     // Within a cell of the grid whose neighbourhood of 5 × 5 nodes lies in one part of the
     // shadow, f is the bicubic interpolation of the 4 × 4 nodes around it, its error bounded
@@ -519,7 +725,8 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
                              -(v + 1) * v * (v - 2) / 2, (v + 1) * v * (v - 1) / 6};
     const Noeud* noeuds[4];
     for (int l = 0; l < 4; ++l) noeuds[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
-    const std::uint32_t plein = rgb[0], noir = Rgb(Teinte(couleur, 1));
+    const std::uint32_t plein = Rgb(couleur), noir = Rgb(Teinte(couleur, 1));
+    const TableFraction& table = Fractions();
     for (int i = d; i < f;) {
         const int cellule = (i - i0_) / maille_;
         const int premier = i0_ + cellule * maille_;
@@ -528,7 +735,7 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         // No shadow, or the umbra all over; or by the penumbra's edge (f grows there as the
         // power 3/2 of the distance inside, a convex function, so no larger than at the
         // corners) all of it below the first rounding edge.
-        if (c.zones == 1u || c.zones == 4u || (c.zones == 3u && c.plusGrand < 0.5 * t[0])) {
+        if (c.zones == 1u || c.zones == 4u || (c.zones == 3u && nSeuils > 0 && c.plusGrand < 0.5 * t[0])) {
             const std::uint32_t teinte = c.zones == 4u ? noir : plein;
             for (; i < finCellule; ++i) sortie[i] = teinte;
             continue;
@@ -537,7 +744,7 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         // row, u = (i − premier) / maille_ from the cell's left node, at the piece's pixels.
         double valeurs[MailleMax];
         const int n = finCellule - i, decalage = i - premier;
-        auto interpoler = [&](auto champ) {
+        auto coefficients = [&](auto champ, double coef[4]) {
             double col[4];
             for (int k = 0; k < 4; ++k)
                 col[k] = poids[0] * champ(noeuds[0][cellule + k]) +
@@ -547,65 +754,74 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
             const double a2 = 0.5 * (col[0] - 2 * col[1] + col[2]);
             const double a3 = (col[3] - 3 * col[2] + 3 * col[1] - col[0]) * (1.0 / 6);
             const double a1 = col[2] - col[1] - a2 - a3;
-            const double c0 = col[1], c1 = a1 * (1.0 / maille_), c2 = a2 * (1.0 / (maille_ * maille_)),
-                         c3 = a3 * (1.0 / (maille_ * maille_ * maille_));
+            coef[0] = col[1];
+            coef[1] = a1 * (1.0 / maille_);
+            coef[2] = a2 * (1.0 / (maille_ * maille_));
+            coef[3] = a3 * (1.0 / (maille_ * maille_ * maille_));
+        };
+        auto interpoler = [&](auto champ) {
+            double coef[4];
+            coefficients(champ, coef);
             for (int m = 0; m < n; ++m) {
                 const double u = static_cast<double>(m + decalage);
-                valeurs[m] = c0 + u * (c1 + u * (c2 + u * c3));
+                valeurs[m] = coef[0] + u * (coef[1] + u * (coef[2] + u * coef[3]));
             }
         };
         if (c.cubique) {
-            interpoler([](const Noeud& noeud) { return noeud.f; });
-            const double erreur = c.erreur;
-            for (int m = 0; m < n; ++m) sortie[i + m] = choisir(valeurs[m], erreur, i + m, repli);
+            double coef[4];
+            coefficients([](const Noeud& noeud) { return noeud.f; }, coef);
+            unsigned incertains =
+#ifdef KALVEN_OMBRE_AVX2
+                quatreParQuatre ? CubiqueAvx2(coef, decalage, n, c.erreur, canaux, sortie + i, valeurs) :
+#endif
+                                CubiqueUnParUn(coef, decalage, n, c.erreur, canaux, sortie + i, valeurs);
+            for (; incertains; incertains &= incertains - 1) {
+                const int m = std::countr_zero(incertains);
+                sortie[i + m] = repli(i + m, c.erreur);
+            }
             i = finCellule;
             continue;
         }
         // By an edge of the shadow: the pixels certainly beyond the first rounding edge or
-        // within the last from the distance, the others from the table.
-        const Extremes* bornes = nullptr;
-        double zetas[MailleMax];
+        // within the last from the distance, the others from the table; those left in doubt
+        // from each pixel's point.
+        unsigned incertains = (1u << n) - 1;
         if (c.ecartCubique && nSeuils > 0) {
+            double zetas[MailleMax];
             interpoler([](const Noeud& noeud) { return noeud.zeta; });
             std::copy(valeurs, valeurs + n, zetas);
             interpoler([](const Noeud& noeud) { return noeud.ecart2; });
-            bornes = &ExtremesDe(couleur, t[0], t[nSeuils - 1]);
+            const Extremes& bornes = ExtremesDe(couleur, t[0], t[nSeuils - 1]);
+            const Bord bord{valeurs, zetas, n, c.erreurEcart, std::sqrt(c.erreurEcart),
+                            2.3 * bornes.penteRho * c.erreurZeta + 1e-7, bornes.plein2,
+                            bornes.noir2, plein, noir, ombre_.L1, ombre_.L2, ombre_.TanF1,
+                            ombre_.TanF2};
+            incertains =
+#ifdef KALVEN_OMBRE_AVX2
+                quatreParQuatre ? BordAvx2(bord, table, canaux, sortie + i) :
+#endif
+                                BordUnParUn(bord, table, canaux, sortie + i);
         }
-        for (int m = 0; i < finCellule; ++i, ++m) {
-            if (bornes) {
-                if (valeurs[m] - c.erreurEcart > bornes->plein2) {
-                    sortie[i] = plein;
-                    continue;
-                }
-                if (valeurs[m] + c.erreurEcart < bornes->noir2) {
-                    sortie[i] = noir;
-                    continue;
-                }
-                // The fraction from the table at the interpolated distance and height, within
-                // the table's bound and what the errors of both make of it: f changes with the
-                // distance s by at most 2/π (the common chord over the Sun's area) and with the
-                // ratio of the radii ρ by at most 2ρ (the Moon's rim within the Sun).
-                const double q = valeurs[m], eq = c.erreurEcart;
-                const double zeta = zetas[m];
-                const double rho = RapportDisques(zeta);
-                const double s = std::sqrt(std::max(q, 0.0));
-                const double es = std::max(std::sqrt(q + eq) - s, s - std::sqrt(std::max(q - eq, 0.0)));
-                double erreur;
-                const double valeur = Fractions()(s, rho, erreur);
-                erreur += 0.65 * es + 2.3 * bornes->penteRho * c.erreurZeta + 1e-7;
-                if (erreur < 1e-3 && valeur == valeur) {
-                    sortie[i] = choisir(valeur, erreur, i, lent);
-                    continue;
-                }
-            }
-            const double x = a * i + b;
+        for (; incertains; incertains &= incertains - 1) {
+            const int m = std::countr_zero(incertains);
+            const double x = a * (i + m) + b;
             double erreur;
             const double valeur = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)), erreur);
-            sortie[i] = choisir(valeur, erreur, i, lent);
+            std::uint32_t rgb;
+            sortie[i + m] = UneTeinte(valeur, erreur, canaux, rgb) ? rgb : exacte(i + m);
         }
+        i = finCellule;
     }
     surface.PixelsRgb(j, d, std::span<const std::uint32_t>(rangee.data(), static_cast<std::size_t>(f - d)));
     if (fin > f) surface.Plage(j, f, fin, couleur);
+}
+
+void AttenuerQuatreParQuatre(bool oui) {
+#ifdef KALVEN_OMBRE_AVX2
+    quatreParQuatrePermis.store(oui, std::memory_order_relaxed);
+#else
+    (void)oui;
+#endif
 }
 
 std::optional<OmbreCourante> SuiviEclipse::A(double t) {

@@ -77,6 +77,10 @@ class AttenuationOmbre {
     bool active_ = false;
 };
 
+// Whether the shadow's pass decides four pixels at a time where the processor allows it (the
+// default) or one at a time: the same pixels either way.
+void AttenuerQuatreParQuatre(bool oui);
+
 // The shadow at the instant of a frame, from the precise engine, with the eclipse it belongs to
 // (kept from frame to frame while the same eclipse goes on) and its central line.
 struct OmbreCourante {
