@@ -59,17 +59,22 @@ std::optional<V3> SurTerre(const OmbreLune& o, double xi, double eta) {
 // eighth of h² f'' the interpolation errs by), and 5·10⁻⁴ (more than twice the largest error
 // there) in the cells within two steps of an edge of the partial phase, where f bends as the
 // power 3/2 of the distance. Outside the table, no bound.
+// Stored a column of ρ at a time, so that neighbouring pixels, whose ρ is nearly one, read
+// neighbouring values.
 class TableFraction {
   public:
     static constexpr int NS = 1127, NR = 97;
     static constexpr double PasS = 1.0 / 512, RhoMin = 0.88, PasR = 1.0 / 400;
+    // Where the value at s = i PasS, ρ = RhoMin + k PasR is kept.
+    static constexpr std::size_t Indice(int i, int k) {
+        return static_cast<std::size_t>(k) * NS + static_cast<std::size_t>(i);
+    }
     TableFraction()
         : table_(static_cast<std::size_t>(NS) * NR), erreurs_(static_cast<std::size_t>(NS) * NR, 1) {
         for (int i = 0; i < NS; ++i)
             for (int k = 0; k < NR; ++k)
-                table_[static_cast<std::size_t>(i) * NR + k] =
-                    static_cast<float>(FractionDisques(1, RhoMin + k * PasR, i * PasS));
-        auto t = [&](int i, int k) { return static_cast<double>(table_[static_cast<std::size_t>(i) * NR + k]); };
+                table_[Indice(i, k)] = static_cast<float>(FractionDisques(1, RhoMin + k * PasR, i * PasS));
+        auto t = [&](int i, int k) { return static_cast<double>(table_[Indice(i, k)]); };
         for (int i = 1; i + 2 < NS; ++i)
             for (int k = 1; k + 2 < NR; ++k) {
                 double d2 = 0;
@@ -84,8 +89,7 @@ class TableFraction {
                                   (s1 >= std::min(std::fabs(1 - r0), std::fabs(1 - r1)) - 1e-12 &&
                                    s0 <= std::max(std::fabs(1 - r0), std::fabs(1 - r1)) + 1e-12) ||
                                   (r0 <= 1 && r1 >= 1 && s0 <= 0);
-                erreurs_[static_cast<std::size_t>(i) * NR + k] =
-                    static_cast<float>(bord ? 5e-4 : 0.25 * d2 + 1e-7);
+                erreurs_[Indice(i, k)] = static_cast<float>(bord ? 5e-4 : 0.25 * d2 + 1e-7);
             }
     }
     // The fraction, and its error bound in `erreur`.
@@ -97,10 +101,10 @@ class TableFraction {
         }
         const int i = static_cast<int>(u), k = static_cast<int>(v);
         const double a = u - i, b = v - k;
-        const std::size_t indice = static_cast<std::size_t>(i) * NR + k;
+        const std::size_t indice = Indice(i, k);
         const float* p = &table_[indice];
-        const double bas = p[0] + b * (p[1] - p[0]);
-        const double haut = p[NR] + b * (p[NR + 1] - p[NR]);
+        const double bas = p[0] + b * (p[NS] - p[0]);
+        const double haut = p[1] + b * (p[NS + 1] - p[1]);
         erreur = erreurs_[indice];
         return bas + a * (haut - bas);
     }
@@ -297,6 +301,16 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
         }
         ligne[k] = n;
     }
+    for (std::size_t k = 0; k + 4 < colonnes; ++k) {
+        const Noeud* q = ligne + k;
+        auto d4 = [&](auto champ) {
+            return std::fabs(champ(q[0]) - 4 * champ(q[1]) + 6 * champ(q[2]) - 4 * champ(q[3]) +
+                             champ(q[4]));
+        };
+        ligne[k].dxF = d4([](const Noeud& n) { return n.f; });
+        ligne[k].dxEcart = d4([](const Noeud& n) { return n.ecart2; });
+        ligne[k].dxZeta = d4([](const Noeud& n) { return n.zeta; });
+    }
     return ligne;
 }
 
@@ -309,25 +323,39 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
     cellulesFaites_[static_cast<std::size_t>(rang)] = true;
     const Noeud* lignes[5];
     for (int l = 0; l < 5; ++l) lignes[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
+    // Down each column of nodes: the kinds of its five nodes and of the first four, and the
+    // fourth differences over the five; each serves the four cells whose stencil holds it.
+    const std::size_t colonnes = static_cast<std::size_t>(nNoeuds_ + 3);
+    std::vector<Colonne>& parColonne = parColonne_;
+    parColonne.resize(colonnes);
+    for (std::size_t k = 0; k < colonnes; ++k) {
+        Colonne& col = parColonne[k];
+        col.quatre = 0;
+        for (int l = 0; l < 4; ++l) col.quatre |= 1u << lignes[l][k].zone;
+        col.cinq = col.quatre | 1u << lignes[4][k].zone;
+        auto d4 = [&](auto champ) {
+            return std::fabs(champ(lignes[0][k]) - 4 * champ(lignes[1][k]) + 6 * champ(lignes[2][k]) -
+                             4 * champ(lignes[3][k]) + champ(lignes[4][k]));
+        };
+        col.dyF = d4([](const Noeud& n) { return n.f; });
+        col.dyEcart = d4([](const Noeud& n) { return n.ecart2; });
+        col.dyZeta = d4([](const Noeud& n) { return n.zeta; });
+    }
     for (int cellule = 0; cellule + 1 < nNoeuds_; ++cellule) {
         Cellule& c = ligne[cellule];
         // The stencil: node columns cellule − 1 to cellule + 3 (stored one further).
-        unsigned tout = 0;
-        for (int l = 0; l < 5; ++l)
-            for (int k = 0; k < 5; ++k) {
-                const unsigned bit = 1u << lignes[l][cellule + k].zone;
-                tout |= bit;
-                if (l < 4 && k < 4) c.zones |= bit;
-            }
+        const Colonne* col = &parColonne[static_cast<std::size_t>(cellule)];
+        const unsigned tout = col[0].cinq | col[1].cinq | col[2].cinq | col[3].cinq | col[4].cinq;
+        c.zones = col[0].quatre | col[1].quatre | col[2].quatre | col[3].quatre;
         auto n = [&](int l, int k) { return lignes[l][cellule + k].f; };
         // The bound of the cubic interpolation's error of a value of the nodes: Lagrange's
         // cubic on four nodes errs by at most 9/384 of the fourth difference in each
         // direction; the rows' interpolation adds at most an eighth: four times over.
-        auto borne = [&](auto q) {
+        auto borne = [&](double Noeud::*dx, double Colonne::*dy) {
             double qx = 0, qy = 0;
             for (int m = 0; m < 4; ++m) {
-                qx = std::max(qx, std::fabs(q(m, 0) - 4 * q(m, 1) + 6 * q(m, 2) - 4 * q(m, 3) + q(m, 4)));
-                qy = std::max(qy, std::fabs(q(0, m) - 4 * q(1, m) + 6 * q(2, m) - 4 * q(3, m) + q(4, m)));
+                qx = std::max(qx, lignes[m][cellule].*dx);
+                qy = std::max(qy, col[m].*dy);
             }
             return 0.1 * (qx + qy);
         };
@@ -339,12 +367,12 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
             // inside the last, and give the others' fraction from the table.
             if (tout & 16u) continue;
             c.ecartCubique = true;
-            c.erreurEcart = borne([&](int l, int k) { return lignes[l][cellule + k].ecart2; }) + 1e-6;
-            c.erreurZeta = borne([&](int l, int k) { return lignes[l][cellule + k].zeta; }) + 1e-6;
+            c.erreurEcart = borne(&Noeud::dxEcart, &Colonne::dyEcart) + 1e-6;
+            c.erreurZeta = borne(&Noeud::dxZeta, &Colonne::dyZeta) + 1e-6;
             continue;
         }
         c.cubique = true;
-        c.erreur = borne(n) + 1e-9;
+        c.erreur = borne(&Noeud::dxF, &Colonne::dyF) + 1e-9;
     }
     return ligne;
 }
@@ -413,12 +441,12 @@ bool UneTeinte(double valeur, double erreur, const Canaux& c, std::uint32_t& rgb
 // makes certain is written to sortie, every value to valeurs; the bits of the result are the
 // pixels left to decide.
 unsigned CubiqueUnParUn(const double coef[4], int decalage, int n, double erreur, const Canaux& c,
-                        std::uint32_t* sortie, double* valeurs) {
+                        std::uint32_t* sortie) {
     unsigned incertains = 0;
     for (int m = 0; m < n; ++m) {
         const double u = static_cast<double>(m + decalage);
-        valeurs[m] = coef[0] + u * (coef[1] + u * (coef[2] + u * coef[3]));
-        if (!UneTeinte(valeurs[m], erreur, c, sortie[m])) incertains |= 1u << m;
+        const double valeur = coef[0] + u * (coef[1] + u * (coef[2] + u * coef[3]));
+        if (!UneTeinte(valeur, erreur, c, sortie[m])) incertains |= 1u << m;
     }
     return incertains;
 }
@@ -427,9 +455,8 @@ unsigned CubiqueUnParUn(const double coef[4], int decalage, int n, double erreur
 // radius and the heights ζ at its n pixels, interpolated within eq and what makes erreurRho of
 // the ratio of the discs; beyond plein2 no pixel is dimmed, within noir2 every one is black.
 struct Bord {
-    const double* q;
-    const double* zeta;
-    int n;
+    double coefQ[4], coefZeta[4]; // the cubics of q and ζ along the row, as CubiqueUnParUn's
+    int decalage, n;
     double eq, racineEq, erreurRho, plein2, noir2;
     std::uint32_t plein, noir;
     double L1, L2, TanF1, TanF2;
@@ -438,11 +465,10 @@ struct Bord {
 // The fraction from the table at the interpolated distance and height, within the table's
 // bound and what the errors of both make of it: f changes with the distance s by at most 2/π
 // (the common chord over the Sun's area) and with the ratio of the radii ρ by at most 2ρ (the
-// Moon's rim within the Sun); s = √q errs by at most eq / √q, and at most √eq. Whether pixel m
-// is decided so, and its colour.
-bool BordUnPixel(const Bord& b, int m, const TableFraction& table, const Canaux& c,
-                 std::uint32_t& rgb) {
-    const double q = b.q[m];
+// Moon's rim within the Sun); s = √q errs by at most eq / √q, and at most √eq. Whether the
+// pixel of q and ζ is decided so, and its colour.
+bool BordUnPixel(const Bord& b, double q, double zeta, const TableFraction& table,
+                 const Canaux& c, std::uint32_t& rgb) {
     if (q - b.eq > b.plein2) {
         rgb = b.plein;
         return true;
@@ -451,7 +477,7 @@ bool BordUnPixel(const Bord& b, int m, const TableFraction& table, const Canaux&
         rgb = b.noir;
         return true;
     }
-    const double l1 = b.L1 - b.zeta[m] * b.TanF1, l2 = b.L2 - b.zeta[m] * b.TanF2;
+    const double l1 = b.L1 - zeta * b.TanF1, l2 = b.L2 - zeta * b.TanF2;
     const double rho = (l1 - l2) / (l1 + l2);
     const double s = std::sqrt(q > 0 ? q : 0.0);
     const double es = std::min(b.racineEq, b.eq / s);
@@ -464,8 +490,13 @@ bool BordUnPixel(const Bord& b, int m, const TableFraction& table, const Canaux&
 unsigned BordUnParUn(const Bord& b, const TableFraction& table, const Canaux& c,
                      std::uint32_t* sortie) {
     unsigned incertains = 0;
-    for (int m = 0; m < b.n; ++m)
-        if (!BordUnPixel(b, m, table, c, sortie[m])) incertains |= 1u << m;
+    for (int m = 0; m < b.n; ++m) {
+        const double u = static_cast<double>(m + b.decalage);
+        const double q = b.coefQ[0] + u * (b.coefQ[1] + u * (b.coefQ[2] + u * b.coefQ[3]));
+        const double zeta =
+            b.coefZeta[0] + u * (b.coefZeta[1] + u * (b.coefZeta[2] + u * b.coefZeta[3]));
+        if (!BordUnPixel(b, q, zeta, table, c, sortie[m])) incertains |= 1u << m;
+    }
     return incertains;
 }
 
@@ -508,18 +539,21 @@ bool Avx2() {
     return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r8, 16), _mm_slli_epi32(g8, 8)), b8);
 }
 
+// Four values of a cubic at once, as CubiqueUnParUn computes each.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d Cubique4(const __m256d c[4], __m256d u) {
+    return _mm256_add_pd(
+        c[0], _mm256_mul_pd(u, _mm256_add_pd(c[1], _mm256_mul_pd(u, _mm256_add_pd(c[2], _mm256_mul_pd(u, c[3]))))));
+}
+
 [[gnu::target("avx2")]] unsigned CubiqueAvx2(const double coef[4], int decalage, int n,
-                                             double erreur, const Canaux& c, std::uint32_t* sortie,
-                                             double* valeurs) {
-    const __m256d c0 = _mm256_set1_pd(coef[0]), c1 = _mm256_set1_pd(coef[1]),
-                  c2 = _mm256_set1_pd(coef[2]), c3 = _mm256_set1_pd(coef[3]);
+                                             double erreur, const Canaux& c, std::uint32_t* sortie) {
+    const __m256d cs[4] = {_mm256_set1_pd(coef[0]), _mm256_set1_pd(coef[1]),
+                           _mm256_set1_pd(coef[2]), _mm256_set1_pd(coef[3])};
     const __m256d e = _mm256_set1_pd(erreur), quatre = _mm256_set1_pd(4);
     __m256d u = _mm256_add_pd(_mm256_set1_pd(decalage), _mm256_set_pd(3, 2, 1, 0));
     unsigned incertains = 0;
     for (int m = 0; m < n; m += 4, u = _mm256_add_pd(u, quatre)) {
-        const __m256d v = _mm256_add_pd(
-            c0, _mm256_mul_pd(u, _mm256_add_pd(c1, _mm256_mul_pd(u, _mm256_add_pd(c2, _mm256_mul_pd(u, c3))))));
-        _mm256_storeu_pd(valeurs + m, v);
+        const __m256d v = Cubique4(cs, u);
         unsigned certains;
         const __m128i rgb = UneTeinte4(v, e, c, certains);
         const int reste = n - m;
@@ -550,18 +584,23 @@ bool Avx2() {
                   vMax = _mm256_set1_pd(TableFraction::NR - 1.001);
     const __m256d pente = _mm256_set1_pd(0.65), erreurRho = _mm256_set1_pd(b.erreurRho),
                   seuil = _mm256_set1_pd(1e-3);
-    const __m128i nr = _mm_set1_epi32(TableFraction::NR);
+    const __m128i ns = _mm_set1_epi32(TableFraction::NS);
     const float* v0 = table.Valeurs();
     const float* e0 = table.Erreurs();
     const __m128i plein = _mm_set1_epi32(static_cast<int>(b.plein)),
                   noir = _mm_set1_epi32(static_cast<int>(b.noir));
+    const __m256d cq[4] = {_mm256_set1_pd(b.coefQ[0]), _mm256_set1_pd(b.coefQ[1]),
+                           _mm256_set1_pd(b.coefQ[2]), _mm256_set1_pd(b.coefQ[3])};
+    const __m256d cz[4] = {_mm256_set1_pd(b.coefZeta[0]), _mm256_set1_pd(b.coefZeta[1]),
+                           _mm256_set1_pd(b.coefZeta[2]), _mm256_set1_pd(b.coefZeta[3])};
+    const __m256d quatre = _mm256_set1_pd(4);
+    __m256d u0 = _mm256_add_pd(_mm256_set1_pd(b.decalage), _mm256_set_pd(3, 2, 1, 0));
     unsigned incertains = 0;
-    for (int m = 0; m < b.n; m += 4) {
+    for (int m = 0; m < b.n; m += 4, u0 = _mm256_add_pd(u0, quatre)) {
         const int reste = b.n - m;
         const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(reste), _mm_set_epi32(3, 2, 1, 0));
-        const __m256i lanes64 = _mm256_cvtepi32_epi64(lanes);
-        const __m256d q = _mm256_maskload_pd(b.q + m, lanes64);
-        const __m256d zeta = _mm256_maskload_pd(b.zeta + m, lanes64);
+        const __m256d q = Cubique4(cq, u0);
+        const __m256d zeta = Cubique4(cz, u0);
         const __m256d estPlein = _mm256_cmp_pd(_mm256_sub_pd(q, eq), plein2, _CMP_GT_OQ);
         const __m256d estNoir = _mm256_cmp_pd(_mm256_add_pd(q, eq), noir2, _CMP_LT_OQ);
         const __m256d l1z = _mm256_sub_pd(l1, _mm256_mul_pd(zeta, tanF1));
@@ -578,16 +617,29 @@ bool Avx2() {
         const __m128i iu = _mm256_cvttpd_epi32(u), iv = _mm256_cvttpd_epi32(v);
         const __m256d a = _mm256_sub_pd(u, _mm256_cvtepi32_pd(iu));
         const __m256d bb = _mm256_sub_pd(v, _mm256_cvtepi32_pd(iv));
-        const __m128i indice = _mm_add_epi32(_mm_mullo_epi32(iu, nr), iv);
-        const __m256d p0 = _mm256_cvtps_pd(_mm_i32gather_ps(v0, indice, 4));
-        const __m256d p1 = _mm256_cvtps_pd(_mm_i32gather_ps(v0 + 1, indice, 4));
-        const __m256d p2 = _mm256_cvtps_pd(_mm_i32gather_ps(v0 + TableFraction::NR, indice, 4));
-        const __m256d p3 = _mm256_cvtps_pd(_mm_i32gather_ps(v0 + TableFraction::NR + 1, indice, 4));
+        const __m128i indice = _mm_add_epi32(_mm_mullo_epi32(iv, ns), iu);
+        // Each lane's two neighbours in s at ρ and at the next ρ, eight bytes each (loads
+        // rather than gathers, which are slow on some processors).
+        alignas(16) int voie[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(voie), indice);
+        auto paire = [](const float* p) {
+            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+        };
+        const __m128 bas01 = _mm_movelh_ps(paire(v0 + voie[0]), paire(v0 + voie[1]));
+        const __m128 bas23 = _mm_movelh_ps(paire(v0 + voie[2]), paire(v0 + voie[3]));
+        const __m128 haut01 = _mm_movelh_ps(paire(v0 + TableFraction::NS + voie[0]),
+                                            paire(v0 + TableFraction::NS + voie[1]));
+        const __m128 haut23 = _mm_movelh_ps(paire(v0 + TableFraction::NS + voie[2]),
+                                            paire(v0 + TableFraction::NS + voie[3]));
+        const __m256d p0 = _mm256_cvtps_pd(_mm_shuffle_ps(bas01, bas23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256d p2 = _mm256_cvtps_pd(_mm_shuffle_ps(bas01, bas23, _MM_SHUFFLE(3, 1, 3, 1)));
+        const __m256d p1 = _mm256_cvtps_pd(_mm_shuffle_ps(haut01, haut23, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256d p3 = _mm256_cvtps_pd(_mm_shuffle_ps(haut01, haut23, _MM_SHUFFLE(3, 1, 3, 1)));
         const __m256d bas = _mm256_add_pd(p0, _mm256_mul_pd(bb, _mm256_sub_pd(p1, p0)));
         const __m256d haut = _mm256_add_pd(p2, _mm256_mul_pd(bb, _mm256_sub_pd(p3, p2)));
         const __m256d valeur = _mm256_add_pd(bas, _mm256_mul_pd(a, _mm256_sub_pd(haut, bas)));
         const __m256d erreur =
-            _mm256_add_pd(_mm256_cvtps_pd(_mm_i32gather_ps(e0, indice, 4)),
+            _mm256_add_pd(_mm256_cvtps_pd(_mm_setr_ps(e0[voie[0]], e0[voie[1]], e0[voie[2]], e0[voie[3]])),
                           _mm256_add_pd(_mm256_mul_pd(pente, es), erreurRho));
         const __m256d utile = _mm256_and_pd(
             dans, _mm256_and_pd(_mm256_cmp_pd(erreur, seuil, _CMP_LT_OQ),
@@ -727,6 +779,25 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     for (int l = 0; l < 4; ++l) noeuds[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
     const std::uint32_t plein = Rgb(couleur), noir = Rgb(Teinte(couleur, 1));
     const TableFraction& table = Fractions();
+    const Extremes* bornes = nullptr;
+    // The node columns the piece's cells reach, each at the row's height: a value of the
+    // nodes weighted down the column, once for the cells that share it; the distance and the
+    // height only where a cell by an edge needs them.
+    const int premiereCellule = (d - i0_) / maille_, derniereCellule = (f - 1 - i0_) / maille_;
+    const std::size_t nColonnes = static_cast<std::size_t>(derniereCellule - premiereCellule + 4);
+    colonnes_.resize(3 * nColonnes);
+    auto colonnes = [&](double Noeud::*champ, std::size_t rangee) {
+        double* col = colonnes_.data() + rangee * nColonnes;
+        for (std::size_t k = 0; k < nColonnes; ++k) {
+            const std::size_t q = static_cast<std::size_t>(premiereCellule) + k;
+            col[k] = poids[0] * (noeuds[0][q].*champ) + poids[1] * (noeuds[1][q].*champ) +
+                     poids[2] * (noeuds[2][q].*champ) + poids[3] * (noeuds[3][q].*champ);
+        }
+        return col;
+    };
+    const double* colF = colonnes(&Noeud::f, 0);
+    const double* colEcart = nullptr;
+    const double* colZeta = nullptr;
     for (int i = d; i < f;) {
         const int cellule = (i - i0_) / maille_;
         const int premier = i0_ + cellule * maille_;
@@ -740,17 +811,11 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
             for (; i < finCellule; ++i) sortie[i] = teinte;
             continue;
         }
-        // The four node columns at the row's height, then the cubic through them along the
-        // row, u = (i − premier) / maille_ from the cell's left node, at the piece's pixels.
-        double valeurs[MailleMax];
+        // The cubic through the four node columns at the row's height along the row,
+        // u = (i − premier) / maille_ from the cell's left node, at the piece's pixels.
         const int n = finCellule - i, decalage = i - premier;
-        auto coefficients = [&](auto champ, double coef[4]) {
-            double col[4];
-            for (int k = 0; k < 4; ++k)
-                col[k] = poids[0] * champ(noeuds[0][cellule + k]) +
-                         poids[1] * champ(noeuds[1][cellule + k]) +
-                         poids[2] * champ(noeuds[2][cellule + k]) +
-                         poids[3] * champ(noeuds[3][cellule + k]);
+        auto coefficients = [&](const double* colonnes, double coef[4]) {
+            const double* col = colonnes + (cellule - premiereCellule);
             const double a2 = 0.5 * (col[0] - 2 * col[1] + col[2]);
             const double a3 = (col[3] - 3 * col[2] + 3 * col[1] - col[0]) * (1.0 / 6);
             const double a1 = col[2] - col[1] - a2 - a3;
@@ -759,22 +824,14 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
             coef[2] = a2 * (1.0 / (maille_ * maille_));
             coef[3] = a3 * (1.0 / (maille_ * maille_ * maille_));
         };
-        auto interpoler = [&](auto champ) {
-            double coef[4];
-            coefficients(champ, coef);
-            for (int m = 0; m < n; ++m) {
-                const double u = static_cast<double>(m + decalage);
-                valeurs[m] = coef[0] + u * (coef[1] + u * (coef[2] + u * coef[3]));
-            }
-        };
         if (c.cubique) {
             double coef[4];
-            coefficients([](const Noeud& noeud) { return noeud.f; }, coef);
+            coefficients(colF, coef);
             unsigned incertains =
 #ifdef KALVEN_OMBRE_AVX2
-                quatreParQuatre ? CubiqueAvx2(coef, decalage, n, c.erreur, canaux, sortie + i, valeurs) :
+                quatreParQuatre ? CubiqueAvx2(coef, decalage, n, c.erreur, canaux, sortie + i) :
 #endif
-                                CubiqueUnParUn(coef, decalage, n, c.erreur, canaux, sortie + i, valeurs);
+                                CubiqueUnParUn(coef, decalage, n, c.erreur, canaux, sortie + i);
             for (; incertains; incertains &= incertains - 1) {
                 const int m = std::countr_zero(incertains);
                 sortie[i + m] = repli(i + m, c.erreur);
@@ -787,15 +844,16 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         // from each pixel's point.
         unsigned incertains = (1u << n) - 1;
         if (c.ecartCubique && nSeuils > 0) {
-            double zetas[MailleMax];
-            interpoler([](const Noeud& noeud) { return noeud.zeta; });
-            std::copy(valeurs, valeurs + n, zetas);
-            interpoler([](const Noeud& noeud) { return noeud.ecart2; });
-            const Extremes& bornes = ExtremesDe(couleur, t[0], t[nSeuils - 1]);
-            const Bord bord{valeurs, zetas, n, c.erreurEcart, std::sqrt(c.erreurEcart),
-                            2.3 * bornes.penteRho * c.erreurZeta + 1e-7, bornes.plein2,
-                            bornes.noir2, plein, noir, ombre_.L1, ombre_.L2, ombre_.TanF1,
-                            ombre_.TanF2};
+            if (!colEcart) {
+                colEcart = colonnes(&Noeud::ecart2, 1);
+                colZeta = colonnes(&Noeud::zeta, 2);
+            }
+            if (!bornes) bornes = &ExtremesDe(couleur, t[0], t[nSeuils - 1]);
+            Bord bord{{}, {}, decalage, n, c.erreurEcart, std::sqrt(c.erreurEcart),
+                      2.3 * bornes->penteRho * c.erreurZeta + 1e-7, bornes->plein2, bornes->noir2,
+                      plein, noir, ombre_.L1, ombre_.L2, ombre_.TanF1, ombre_.TanF2};
+            coefficients(colEcart, bord.coefQ);
+            coefficients(colZeta, bord.coefZeta);
             incertains =
 #ifdef KALVEN_OMBRE_AVX2
                 quatreParQuatre ? BordAvx2(bord, table, canaux, sortie + i) :

@@ -35,6 +35,9 @@ class AttenuationOmbre {
         double ecart2 = 0; // (distance from the axis / the Sun's radius there)²
         double zeta = 0;   // the height above the fundamental plane
         unsigned char zone = 0; // 0 no shadow, 1 partial, 2 umbra, 3 within an antumbra, 4 none
+        // |fourth difference| of f, ecart2 and zeta along the row, over this node and the four
+        // after it.
+        double dxF = 0, dxEcart = 0, dxZeta = 0;
     };
     PointPlan Point(double x, double y, double z) const;
     double Exacte(int i, int j) const;
@@ -61,6 +64,14 @@ class AttenuationOmbre {
     double RapportDisques(double zeta) const;
     std::vector<Extremes> extremes_;
     const Cellule* LigneCellules(int rang);
+    // Down a column of nodes, for a row of cells: the kinds of its first four and of its five
+    // nodes (a bit per zone) and the |fourth differences| over the five.
+    struct Colonne {
+        unsigned quatre = 0, cinq = 0;
+        double dyF = 0, dyEcart = 0, dyZeta = 0;
+    };
+    std::vector<Colonne> parColonne_;
+    std::vector<double> colonnes_; // the node columns at a row's height (Remplir)
     std::vector<Cellule> cellules_;
     std::vector<bool> cellulesFaites_;
 
