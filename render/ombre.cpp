@@ -294,8 +294,9 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
                 const double dx = p.Xi - ombre_.X, dy = p.Eta - ombre_.Y;
                 const double distance = std::sqrt(dx * dx + dy * dy);
                 n.f = FractionPlan(ombre_, p);
+                n.ecart = distance / rs;
                 n.ecart2 = distance * distance / (rs * rs);
-                n.zeta = p.Zeta;
+                n.rapport = rl / rs;
                 n.zone = distance >= rs + rl ? 0 : distance <= rl - rs ? 2 : distance <= rs - rl ? 3 : 1;
             }
         }
@@ -308,8 +309,9 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
                              champ(q[4]));
         };
         ligne[k].dxF = d4([](const Noeud& n) { return n.f; });
-        ligne[k].dxEcart = d4([](const Noeud& n) { return n.ecart2; });
-        ligne[k].dxZeta = d4([](const Noeud& n) { return n.zeta; });
+        ligne[k].dxEcart = d4([](const Noeud& n) { return n.ecart; });
+        ligne[k].dxEcart2 = d4([](const Noeud& n) { return n.ecart2; });
+        ligne[k].dxRapport = d4([](const Noeud& n) { return n.rapport; });
     }
     return ligne;
 }
@@ -338,8 +340,11 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
                              4 * champ(lignes[3][k]) + champ(lignes[4][k]));
         };
         col.dyF = d4([](const Noeud& n) { return n.f; });
-        col.dyEcart = d4([](const Noeud& n) { return n.ecart2; });
-        col.dyZeta = d4([](const Noeud& n) { return n.zeta; });
+        col.dyEcart = d4([](const Noeud& n) { return n.ecart; });
+        col.dyEcart2 = d4([](const Noeud& n) { return n.ecart2; });
+        col.dyRapport = d4([](const Noeud& n) { return n.rapport; });
+        col.ecartMin = lignes[0][k].ecart;
+        for (int l = 1; l < 5; ++l) col.ecartMin = std::min(col.ecartMin, lignes[l][k].ecart);
     }
     for (int cellule = 0; cellule + 1 < nNoeuds_; ++cellule) {
         Cellule& c = ligne[cellule];
@@ -361,14 +366,21 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
         };
         c.plusGrand = std::max(std::max(n(1, 1), n(1, 2)), std::max(n(2, 1), n(2, 2)));
         if (tout != c.zones || (c.zones != 2u && c.zones != 8u)) {
-            // Across an edge of the shadow f bends, but the square of the distance from the
-            // axis in the Sun's radius at the point and the height do not: interpolated the
-            // same way, they tell the pixels certainly outside the first rounding edge or
-            // inside the last, and give the others' fraction from the table.
+            // Across an edge of the shadow f bends, but the distance from the axis in the
+            // Sun's radius at the point and the ratio of the discs do not, away from the axis
+            // (the distance is a cone's there): interpolated the same way, they tell the
+            // pixels certainly outside the first rounding edge or inside the last, and give
+            // the others' fraction from the table. Within half the Sun's radius of the axis
+            // the square of the distance is interpolated, whose root errs by at most eq / √q
+            // and at most √eq. By the limb each pixel's point decides.
             if (tout & 16u) continue;
+            const double ecartMin = std::min({col[0].ecartMin, col[1].ecartMin, col[2].ecartMin,
+                                              col[3].ecartMin, col[4].ecartMin});
             c.ecartCubique = true;
-            c.erreurEcart = borne(&Noeud::dxEcart, &Colonne::dyEcart) + 1e-6;
-            c.erreurZeta = borne(&Noeud::dxZeta, &Colonne::dyZeta) + 1e-6;
+            c.carre = !(ecartMin >= 0.5);
+            c.erreurEcart = c.carre ? borne(&Noeud::dxEcart2, &Colonne::dyEcart2) + 1e-6
+                                    : borne(&Noeud::dxEcart, &Colonne::dyEcart) + 1e-6;
+            c.erreurRapport = borne(&Noeud::dxRapport, &Colonne::dyRapport) + 1e-6;
             continue;
         }
         c.cubique = true;
@@ -451,39 +463,40 @@ unsigned CubiqueUnParUn(const double coef[4], int decalage, int n, double erreur
     return incertains;
 }
 
-// A cell's row by an edge of the shadow: the squared distances q from the axis in the Sun's
-// radius and the heights ζ at its n pixels, interpolated within eq and what makes erreurRho of
-// the ratio of the discs; beyond plein2 no pixel is dimmed, within noir2 every one is black.
+// A cell's row by an edge of the shadow: the cubics along the row of the distance s from the
+// axis in the Sun's radius and of the ratio ρ of the discs, as CubiqueUnParUn's, within
+// erreurEcart and what makes erreurRapport of ρ's error; beyond `plein` no pixel is dimmed,
+// within `noir` every one is black.
 struct Bord {
-    double coefQ[4], coefZeta[4]; // the cubics of q and ζ along the row, as CubiqueUnParUn's
+    double coefEcart[4], coefRapport[4];
     int decalage, n;
-    double eq, racineEq, erreurRho, plein2, noir2;
-    std::uint32_t plein, noir;
-    double L1, L2, TanF1, TanF2;
+    bool carre; // the cubic is of s², within erreurEcart
+    double erreurEcart, racine, erreurRapport, plein, noir;
+    std::uint32_t couleurPleine, couleurNoire;
 };
 
-// The fraction from the table at the interpolated distance and height, within the table's
+// The fraction from the table at the interpolated distance and ratio, within the table's
 // bound and what the errors of both make of it: f changes with the distance s by at most 2/π
 // (the common chord over the Sun's area) and with the ratio of the radii ρ by at most 2ρ (the
-// Moon's rim within the Sun); s = √q errs by at most eq / √q, and at most √eq. Whether the
-// pixel of q and ζ is decided so, and its colour.
-bool BordUnPixel(const Bord& b, double q, double zeta, const TableFraction& table,
+// Moon's rim within the Sun). Whether the pixel of s and ρ is decided so, and its colour.
+bool BordUnPixel(const Bord& b, double ecart, double rho, const TableFraction& table,
                  const Canaux& c, std::uint32_t& rgb) {
-    if (q - b.eq > b.plein2) {
-        rgb = b.plein;
+    double s = ecart, es = b.erreurEcart;
+    if (b.carre) {
+        s = std::sqrt(ecart > 0 ? ecart : 0.0);
+        es = std::min(b.racine, b.erreurEcart / s);
+    }
+    if (s - es > b.plein) {
+        rgb = b.couleurPleine;
         return true;
     }
-    if (q + b.eq < b.noir2) {
-        rgb = b.noir;
+    if (s + es < b.noir) {
+        rgb = b.couleurNoire;
         return true;
     }
-    const double l1 = b.L1 - zeta * b.TanF1, l2 = b.L2 - zeta * b.TanF2;
-    const double rho = (l1 - l2) / (l1 + l2);
-    const double s = std::sqrt(q > 0 ? q : 0.0);
-    const double es = std::min(b.racineEq, b.eq / s);
     double erreur;
     const double valeur = table(s, rho, erreur);
-    erreur += 0.65 * es + b.erreurRho;
+    erreur += b.erreurRapport + 0.65 * es;
     return erreur < 1e-3 && valeur == valeur && UneTeinte(valeur, erreur, c, rgb);
 }
 
@@ -492,10 +505,11 @@ unsigned BordUnParUn(const Bord& b, const TableFraction& table, const Canaux& c,
     unsigned incertains = 0;
     for (int m = 0; m < b.n; ++m) {
         const double u = static_cast<double>(m + b.decalage);
-        const double q = b.coefQ[0] + u * (b.coefQ[1] + u * (b.coefQ[2] + u * b.coefQ[3]));
-        const double zeta =
-            b.coefZeta[0] + u * (b.coefZeta[1] + u * (b.coefZeta[2] + u * b.coefZeta[3]));
-        if (!BordUnPixel(b, q, zeta, table, c, sortie[m])) incertains |= 1u << m;
+        const double* e = b.coefEcart;
+        const double* r = b.coefRapport;
+        const double s = e[0] + u * (e[1] + u * (e[2] + u * e[3]));
+        const double rho = r[0] + u * (r[1] + u * (r[2] + u * r[3]));
+        if (!BordUnPixel(b, s, rho, table, c, sortie[m])) incertains |= 1u << m;
     }
     return incertains;
 }
@@ -573,41 +587,38 @@ bool Avx2() {
 [[gnu::target("avx2")]] unsigned BordAvx2(const Bord& b, const TableFraction& table,
                                           const Canaux& c, std::uint32_t* sortie) {
     const __m256d zero = _mm256_setzero_pd();
-    const __m256d eq = _mm256_set1_pd(b.eq), racineEq = _mm256_set1_pd(b.racineEq);
-    const __m256d plein2 = _mm256_set1_pd(b.plein2), noir2 = _mm256_set1_pd(b.noir2);
-    const __m256d l1 = _mm256_set1_pd(b.L1), l2 = _mm256_set1_pd(b.L2);
-    const __m256d tanF1 = _mm256_set1_pd(b.TanF1), tanF2 = _mm256_set1_pd(b.TanF2);
+    const __m256d erreurEcart = _mm256_set1_pd(b.erreurEcart), racine = _mm256_set1_pd(b.racine);
+    const __m256d pente = _mm256_set1_pd(0.65);
+    const __m256d plein = _mm256_set1_pd(b.plein), noir = _mm256_set1_pd(b.noir);
     const __m256d versU = _mm256_set1_pd(1 / TableFraction::PasS),
                   versV = _mm256_set1_pd(1 / TableFraction::PasR),
                   rhoMin = _mm256_set1_pd(TableFraction::RhoMin);
     const __m256d uMax = _mm256_set1_pd(TableFraction::NS - 1.001),
                   vMax = _mm256_set1_pd(TableFraction::NR - 1.001);
-    const __m256d pente = _mm256_set1_pd(0.65), erreurRho = _mm256_set1_pd(b.erreurRho),
-                  seuil = _mm256_set1_pd(1e-3);
+    const __m256d erreurRapport = _mm256_set1_pd(b.erreurRapport), seuil = _mm256_set1_pd(1e-3);
     const __m128i ns = _mm_set1_epi32(TableFraction::NS);
     const float* v0 = table.Valeurs();
     const float* e0 = table.Erreurs();
-    const __m128i plein = _mm_set1_epi32(static_cast<int>(b.plein)),
-                  noir = _mm_set1_epi32(static_cast<int>(b.noir));
-    const __m256d cq[4] = {_mm256_set1_pd(b.coefQ[0]), _mm256_set1_pd(b.coefQ[1]),
-                           _mm256_set1_pd(b.coefQ[2]), _mm256_set1_pd(b.coefQ[3])};
-    const __m256d cz[4] = {_mm256_set1_pd(b.coefZeta[0]), _mm256_set1_pd(b.coefZeta[1]),
-                           _mm256_set1_pd(b.coefZeta[2]), _mm256_set1_pd(b.coefZeta[3])};
+    const __m128i couleurPleine = _mm_set1_epi32(static_cast<int>(b.couleurPleine)),
+                  couleurNoire = _mm_set1_epi32(static_cast<int>(b.couleurNoire));
+    const __m256d ce[4] = {_mm256_set1_pd(b.coefEcart[0]), _mm256_set1_pd(b.coefEcart[1]),
+                           _mm256_set1_pd(b.coefEcart[2]), _mm256_set1_pd(b.coefEcart[3])};
+    const __m256d cr[4] = {_mm256_set1_pd(b.coefRapport[0]), _mm256_set1_pd(b.coefRapport[1]),
+                           _mm256_set1_pd(b.coefRapport[2]), _mm256_set1_pd(b.coefRapport[3])};
     const __m256d quatre = _mm256_set1_pd(4);
     __m256d u0 = _mm256_add_pd(_mm256_set1_pd(b.decalage), _mm256_set_pd(3, 2, 1, 0));
     unsigned incertains = 0;
     for (int m = 0; m < b.n; m += 4, u0 = _mm256_add_pd(u0, quatre)) {
         const int reste = b.n - m;
         const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(reste), _mm_set_epi32(3, 2, 1, 0));
-        const __m256d q = Cubique4(cq, u0);
-        const __m256d zeta = Cubique4(cz, u0);
-        const __m256d estPlein = _mm256_cmp_pd(_mm256_sub_pd(q, eq), plein2, _CMP_GT_OQ);
-        const __m256d estNoir = _mm256_cmp_pd(_mm256_add_pd(q, eq), noir2, _CMP_LT_OQ);
-        const __m256d l1z = _mm256_sub_pd(l1, _mm256_mul_pd(zeta, tanF1));
-        const __m256d l2z = _mm256_sub_pd(l2, _mm256_mul_pd(zeta, tanF2));
-        const __m256d rho = _mm256_div_pd(_mm256_sub_pd(l1z, l2z), _mm256_add_pd(l1z, l2z));
-        const __m256d s = _mm256_sqrt_pd(_mm256_max_pd(q, zero));
-        const __m256d es = _mm256_min_pd(_mm256_div_pd(eq, s), racineEq);
+        __m256d s = Cubique4(ce, u0), es = erreurEcart;
+        if (b.carre) {
+            s = _mm256_sqrt_pd(_mm256_max_pd(s, zero));
+            es = _mm256_min_pd(_mm256_div_pd(erreurEcart, s), racine);
+        }
+        const __m256d rho = Cubique4(cr, u0);
+        const __m256d estPlein = _mm256_cmp_pd(_mm256_sub_pd(s, es), plein, _CMP_GT_OQ);
+        const __m256d estNoir = _mm256_cmp_pd(_mm256_add_pd(s, es), noir, _CMP_LT_OQ);
         __m256d u = _mm256_mul_pd(s, versU), v = _mm256_mul_pd(_mm256_sub_pd(rho, rhoMin), versV);
         const __m256d dans = _mm256_and_pd(
             _mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ), _mm256_cmp_pd(u, uMax, _CMP_LT_OQ)),
@@ -638,9 +649,9 @@ bool Avx2() {
         const __m256d bas = _mm256_add_pd(p0, _mm256_mul_pd(bb, _mm256_sub_pd(p1, p0)));
         const __m256d haut = _mm256_add_pd(p2, _mm256_mul_pd(bb, _mm256_sub_pd(p3, p2)));
         const __m256d valeur = _mm256_add_pd(bas, _mm256_mul_pd(a, _mm256_sub_pd(haut, bas)));
-        const __m256d erreur =
-            _mm256_add_pd(_mm256_cvtps_pd(_mm_setr_ps(e0[voie[0]], e0[voie[1]], e0[voie[2]], e0[voie[3]])),
-                          _mm256_add_pd(_mm256_mul_pd(pente, es), erreurRho));
+        const __m256d erreur = _mm256_add_pd(
+            _mm256_cvtps_pd(_mm_setr_ps(e0[voie[0]], e0[voie[1]], e0[voie[2]], e0[voie[3]])),
+            _mm256_add_pd(erreurRapport, _mm256_mul_pd(pente, es)));
         const __m256d utile = _mm256_and_pd(
             dans, _mm256_and_pd(_mm256_cmp_pd(erreur, seuil, _CMP_LT_OQ),
                                 _mm256_cmp_pd(valeur, valeur, _CMP_ORD_Q)));
@@ -652,7 +663,7 @@ bool Avx2() {
         const __m128i bits = _mm_set_epi32(8, 4, 2, 1);
         const __m128i voiesNoir = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(nn)), bits), bits);
         const __m128i voiesPlein = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(p)), bits), bits);
-        rgb = _mm_blendv_epi8(_mm_blendv_epi8(rgb, noir, voiesNoir), plein, voiesPlein);
+        rgb = _mm_blendv_epi8(_mm_blendv_epi8(rgb, couleurNoire, voiesNoir), couleurPleine, voiesPlein);
         certains |= p | nn;
         if (reste >= 4) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie + m), rgb);
@@ -686,9 +697,6 @@ const AttenuationOmbre::Extremes& AttenuationOmbre::ExtremesDe(Couleur couleur, 
     const double r0 = RapportDisques(0), r1 = RapportDisques(1.01);
     const double rhoMin = std::min(r0, r1), rhoMax = std::max(r0, r1);
     Extremes e{couleur};
-    // How fast ρ changes with the height, at most (it is monotonic in it, with a derivative
-    // nearly constant): twice the mean slope over the range.
-    e.penteRho = 2 * std::fabs(r1 - r0) / 1.01 + 1e-12;
     if (rhoMin > 0 && rhoMax < 2) {
         // f(s) < premier for s ≥ haut.
         const double cible = premier - 1e-9;
@@ -698,9 +706,9 @@ const AttenuationOmbre::Extremes& AttenuationOmbre::ExtremesDe(Couleur couleur, 
                 const double milieu = 0.5 * (bas + haut);
                 (FractionDisques(1, rhoMax, milieu) < cible ? haut : bas) = milieu;
             }
-            e.plein2 = haut * haut;
+            e.plein = haut;
         } else {
-            e.plein2 = 0;
+            e.plein = 0;
         }
         // f(s) ≥ dernier for s ≤ bas.
         const double fond = dernier + 1e-9;
@@ -711,7 +719,7 @@ const AttenuationOmbre::Extremes& AttenuationOmbre::ExtremesDe(Couleur couleur, 
                 const double milieu = 0.5 * (bas + haut);
                 (FractionDisques(1, rhoMin, milieu) >= fond ? bas : haut) = milieu;
             }
-            e.noir2 = bas * bas;
+            e.noir = bas;
         }
     }
     extremes_.push_back(e);
@@ -780,24 +788,17 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     const std::uint32_t plein = Rgb(couleur), noir = Rgb(Teinte(couleur, 1));
     const TableFraction& table = Fractions();
     const Extremes* bornes = nullptr;
-    // The node columns the piece's cells reach, each at the row's height: a value of the
-    // nodes weighted down the column, once for the cells that share it; the distance and the
-    // height only where a cell by an edge needs them.
+    // The node columns the piece's cells reach, each at the row's height: the fraction at the
+    // nodes weighted down the column, once for the cells that share it.
     const int premiereCellule = (d - i0_) / maille_, derniereCellule = (f - 1 - i0_) / maille_;
     const std::size_t nColonnes = static_cast<std::size_t>(derniereCellule - premiereCellule + 4);
-    colonnes_.resize(3 * nColonnes);
-    auto colonnes = [&](double Noeud::*champ, std::size_t rangee) {
-        double* col = colonnes_.data() + rangee * nColonnes;
-        for (std::size_t k = 0; k < nColonnes; ++k) {
-            const std::size_t q = static_cast<std::size_t>(premiereCellule) + k;
-            col[k] = poids[0] * (noeuds[0][q].*champ) + poids[1] * (noeuds[1][q].*champ) +
-                     poids[2] * (noeuds[2][q].*champ) + poids[3] * (noeuds[3][q].*champ);
-        }
-        return col;
-    };
-    const double* colF = colonnes(&Noeud::f, 0);
-    const double* colEcart = nullptr;
-    const double* colZeta = nullptr;
+    colonnes_.resize(nColonnes);
+    double* colF = colonnes_.data();
+    for (std::size_t k = 0; k < nColonnes; ++k) {
+        const std::size_t q = static_cast<std::size_t>(premiereCellule) + k;
+        colF[k] = poids[0] * noeuds[0][q].f + poids[1] * noeuds[1][q].f + poids[2] * noeuds[2][q].f +
+                  poids[3] * noeuds[3][q].f;
+    }
     for (int i = d; i < f;) {
         const int cellule = (i - i0_) / maille_;
         const int premier = i0_ + cellule * maille_;
@@ -814,8 +815,7 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         // The cubic through the four node columns at the row's height along the row,
         // u = (i − premier) / maille_ from the cell's left node, at the piece's pixels.
         const int n = finCellule - i, decalage = i - premier;
-        auto coefficients = [&](const double* colonnes, double coef[4]) {
-            const double* col = colonnes + (cellule - premiereCellule);
+        auto coefficients = [&](const double* col, double coef[4]) {
             const double a2 = 0.5 * (col[0] - 2 * col[1] + col[2]);
             const double a3 = (col[3] - 3 * col[2] + 3 * col[1] - col[0]) * (1.0 / 6);
             const double a1 = col[2] - col[1] - a2 - a3;
@@ -826,7 +826,7 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         };
         if (c.cubique) {
             double coef[4];
-            coefficients(colF, coef);
+            coefficients(colF + (cellule - premiereCellule), coef);
             unsigned incertains =
 #ifdef KALVEN_OMBRE_AVX2
                 quatreParQuatre ? CubiqueAvx2(coef, decalage, n, c.erreur, canaux, sortie + i) :
@@ -844,16 +844,23 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         // from each pixel's point.
         unsigned incertains = (1u << n) - 1;
         if (c.ecartCubique && nSeuils > 0) {
-            if (!colEcart) {
-                colEcart = colonnes(&Noeud::ecart2, 1);
-                colZeta = colonnes(&Noeud::zeta, 2);
-            }
             if (!bornes) bornes = &ExtremesDe(couleur, t[0], t[nSeuils - 1]);
-            Bord bord{{}, {}, decalage, n, c.erreurEcart, std::sqrt(c.erreurEcart),
-                      2.3 * bornes->penteRho * c.erreurZeta + 1e-7, bornes->plein2, bornes->noir2,
-                      plein, noir, ombre_.L1, ombre_.L2, ombre_.TanF1, ombre_.TanF2};
-            coefficients(colEcart, bord.coefQ);
-            coefficients(colZeta, bord.coefZeta);
+            // The table's error, then what the errors of s and ρ make of f.
+            Bord bord{{}, {}, decalage, n, c.carre, c.erreurEcart, std::sqrt(c.erreurEcart),
+                      2.3 * c.erreurRapport + 1e-7, bornes->plein, bornes->noir, plein, noir};
+            // The cell's own four node columns: few cells lie by an edge.
+            auto quatreColonnes = [&](double Noeud::*champ, double col[4]) {
+                for (int k = 0; k < 4; ++k) {
+                    const int q = cellule + k;
+                    col[k] = poids[0] * (noeuds[0][q].*champ) + poids[1] * (noeuds[1][q].*champ) +
+                             poids[2] * (noeuds[2][q].*champ) + poids[3] * (noeuds[3][q].*champ);
+                }
+                return col;
+            };
+            double colEcart[4], colRapport[4];
+            coefficients(quatreColonnes(c.carre ? &Noeud::ecart2 : &Noeud::ecart, colEcart),
+                         bord.coefEcart);
+            coefficients(quatreColonnes(&Noeud::rapport, colRapport), bord.coefRapport);
             incertains =
 #ifdef KALVEN_OMBRE_AVX2
                 quatreParQuatre ? BordAvx2(bord, table, canaux, sortie + i) :

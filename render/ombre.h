@@ -32,12 +32,13 @@ class AttenuationOmbre {
     int maille_ = 8; // pixels between nodes of the grid
     struct Noeud {
         double f = 0;
-        double ecart2 = 0; // (distance from the axis / the Sun's radius there)²
-        double zeta = 0;   // the height above the fundamental plane
+        double ecart = 0;   // the distance from the axis in the Sun's radius there
+        double ecart2 = 0;  // its square, smooth across the axis
+        double rapport = 0; // the ratio of the Moon's radius to the Sun's there
         unsigned char zone = 0; // 0 no shadow, 1 partial, 2 umbra, 3 within an antumbra, 4 none
-        // |fourth difference| of f, ecart2 and zeta along the row, over this node and the four
-        // after it.
-        double dxF = 0, dxEcart = 0, dxZeta = 0;
+        // |fourth difference| of f, ecart and rapport along the row, over this node and the
+        // four after it.
+        double dxF = 0, dxEcart = 0, dxEcart2 = 0, dxRapport = 0;
     };
     PointPlan Point(double x, double y, double z) const;
     double Exacte(int i, int j) const;
@@ -49,15 +50,15 @@ class AttenuationOmbre {
         unsigned zones = 0;
         bool cubique = false;
         double erreur = 0, plusGrand = 0;
-        bool ecartCubique = false; // ecart2 and zeta interpolated, within these
-        double erreurEcart = 0, erreurZeta = 0;
+        bool ecartCubique = false; // ecart and rapport interpolated, within these
+        double erreurEcart = 0, erreurRapport = 0;
+        bool carre = false; // near the axis: the square of the distance interpolated instead
     };
-    // For a colour, the squared normalised distances beyond which no pixel is dimmed and within
-    // which every pixel is black (−1 when none is), whatever the ratio of the discs.
+    // For a colour, the normalised distances beyond which no pixel is dimmed and within which
+    // every pixel is black (−1 when none is), whatever the ratio of the discs.
     struct Extremes {
         Couleur couleur;
-        double plein2 = 1e300, noir2 = -1;
-        double penteRho = 0; // bound of |dρ/dζ|
+        double plein = 1e300, noir = -1;
     };
     const Extremes& ExtremesDe(Couleur couleur, double premier, double dernier);
     // The ratio of the Moon's disc to the Sun's seen from a height above the fundamental plane.
@@ -68,7 +69,8 @@ class AttenuationOmbre {
     // nodes (a bit per zone) and the |fourth differences| over the five.
     struct Colonne {
         unsigned quatre = 0, cinq = 0;
-        double dyF = 0, dyEcart = 0, dyZeta = 0;
+        double dyF = 0, dyEcart = 0, dyEcart2 = 0, dyRapport = 0;
+        double ecartMin = 0; // the least distance of the five
     };
     std::vector<Colonne> parColonne_;
     std::vector<double> colonnes_; // the node columns at a row's height (Remplir)
