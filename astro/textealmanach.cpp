@@ -99,10 +99,12 @@ std::string Heures(const ListeEvenements& l, CorpsAlmanach corps, TypeEvenement 
 }
 
 std::string Colonne(std::string t, size_t largeur) {
-    // Widths count characters, not the bytes of their UTF-8.
+    // Widths count characters, not the bytes of their UTF-8. A text as wide as its column or
+    // wider still ends with a space, so that it never runs into the next column.
     size_t n = 0;
     for (unsigned char c : t)
         n += (c & 0xC0) != 0x80;
+    if (n >= largeur) return t + ' ';
     while (n < largeur) {
         t += ' ';
         ++n;
@@ -138,8 +140,12 @@ double DecalageAu(const PresentationAlmanach& p, double jj) {
 std::string HeureMinute(double jj, double decalageHeures) {
     if (!std::isfinite(jj)) return "--:--";
     const Decoupe d = Couper(jj, decalageHeures, 60);
+    // A minute rounded up into the next day, of an instant that is still in its own (to the
+    // second, as its date is written): the end of that day, not the start of the next.
+    long long minutes = d.Unites;
+    if (d.Jour > Couper(jj, decalageHeures, 1).Jour) minutes = 24 * 60;
     char texte[64];
-    std::snprintf(texte, sizeof texte, "%02lld:%02lld", d.Unites / 60, d.Unites % 60);
+    std::snprintf(texte, sizeof texte, "%02lld:%02lld", minutes / 60, minutes % 60);
     return texte;
 }
 

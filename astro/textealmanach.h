@@ -24,7 +24,8 @@ struct PresentationAlmanach {
 // The legal time's offset at an instant (hours).
 double DecalageAu(const PresentationAlmanach& p, double jj);
 
-// "06:03": the time of day at the offset, rounded to the minute.
+// "06:03": the time of day at the offset, rounded to the minute; "24:00" when that rounding
+// would carry an instant of one day (to the second) into the next.
 std::string HeureMinute(double jj, double decalageHeures);
 
 // "2024-03-20T06:03:12Z" in UT (offset 0), "2024-03-20T07:03:12+01:00" otherwise; to the second.

@@ -127,6 +127,25 @@ TEST(KalvenCliAlmanach, LeTableauEnFrancais) {
     EXPECT_TRUE(ligne("Durée du jour").contains("24 h 00 min"));
 }
 
+// In the polar night the words of an absent twilight are wider than their column: they stay
+// apart from the next column's words.
+TEST(KalvenCliAlmanach, LesMotsLongsNeTouchentPasLaColonneSuivante) {
+    const Execution r = SansListe({"almanach", "--date", "2026-12-21", "--lat", "80", "--lon", "10"});
+    ASSERT_EQ(r.code, 0) << r.erreurs.toStdString();
+    const QString t = QString::fromUtf8(r.sortie);
+    for (const char* crepuscule : {"civil", "nautique"}) {
+        const QString debut = QString::fromUtf8("Crépuscule ") + crepuscule;
+        bool vue = false;
+        for (const QString& l : t.split('\n'))
+            if (l.startsWith(debut)) {
+                vue = true;
+                EXPECT_TRUE(l.contains(QString::fromUtf8("toujours sous"))) << l.toStdString();
+                EXPECT_TRUE(l.contains(QString::fromUtf8("° fin Soleil"))) << l.toStdString();
+            }
+        EXPECT_TRUE(vue) << t.toStdString();
+    }
+}
+
 TEST(KalvenCliAlmanach, ArgumentsRefuses) {
     struct Cas {
         QStringList args;

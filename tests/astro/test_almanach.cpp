@@ -376,5 +376,9 @@ TEST(Almanach, LesTextesDesInstants) {
     EXPECT_EQ(HeureMinute(jj, 0), "00:00");
     EXPECT_EQ(HeureMinute(jj - 40.0 / 86400, 0), "23:59");
     EXPECT_EQ(DateISO(jj - 1.0 / 86400, 0), "2023-12-31");
+    // Twenty seconds before midnight: still the 31st, so its minute is the end of that day.
+    EXPECT_EQ(DateISO(jj - 19.6 / 86400, 0), "2023-12-31");
+    EXPECT_EQ(HeureMinute(jj - 19.6 / 86400, 0), "24:00");
+    EXPECT_EQ(HeureMinute(jj - 19.6 / 86400 - 1.0 / 24, 1), "24:00");
     EXPECT_EQ(TexteDuree(12.1083), "12 h 06 min");
 }
