@@ -279,6 +279,7 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
     Noeud* ligne = &noeuds_[indice * colonnes];
     if (faits_[indice]) return ligne;
     faits_[indice] = true;
+    const TableFraction& table = Fractions();
     const double y = c_ * (j0_ + rang * maille_) + d_;
     for (std::size_t k = 0; k < colonnes; ++k) {
         const double x = a_ * (i0_ + (static_cast<int>(k) - 1) * maille_) + b_;
@@ -293,11 +294,21 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
                 const double rs = (l1 + l2) / 2, rl = (l1 - l2) / 2;
                 const double dx = p.Xi - ombre_.X, dy = p.Eta - ombre_.Y;
                 const double distance = std::sqrt(dx * dx + dy * dy);
-                n.f = FractionPlan(ombre_, p);
                 n.ecart = distance / rs;
                 n.ecart2 = distance * distance / (rs * rs);
                 n.rapport = rl / rs;
                 n.zone = distance >= rs + rl ? 0 : distance <= rl - rs ? 2 : distance <= rs - rl ? 3 : 1;
+                // In the partial phase, from the table where it is close (the discs' fraction
+                // at s and ρ is the one of radii rs and rl at that distance, within rounding);
+                // elsewhere f is 0, 1 or ρ², or the table too coarse.
+                double erreur = 1;
+                const double approchee = n.zone == 1 ? table(n.ecart, n.rapport, erreur) : 0;
+                if (erreur < 1e-5 && approchee == approchee) {
+                    n.f = approchee;
+                    n.erreur = erreur + 1e-9;
+                } else {
+                    n.f = FractionPlan(ombre_, p);
+                }
             }
         }
         ligne[k] = n;
@@ -344,7 +355,11 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
         col.dyEcart2 = d4([](const Noeud& n) { return n.ecart2; });
         col.dyRapport = d4([](const Noeud& n) { return n.rapport; });
         col.ecartMin = lignes[0][k].ecart;
-        for (int l = 1; l < 5; ++l) col.ecartMin = std::min(col.ecartMin, lignes[l][k].ecart);
+        col.erreurMax = lignes[0][k].erreur;
+        for (int l = 1; l < 5; ++l) {
+            col.ecartMin = std::min(col.ecartMin, lignes[l][k].ecart);
+            col.erreurMax = std::max(col.erreurMax, lignes[l][k].erreur);
+        }
     }
     for (int cellule = 0; cellule + 1 < nNoeuds_; ++cellule) {
         Cellule& c = ligne[cellule];
@@ -364,7 +379,12 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
             }
             return 0.1 * (qx + qy);
         };
-        c.plusGrand = std::max(std::max(n(1, 1), n(1, 2)), std::max(n(2, 1), n(2, 2)));
+        // The nodes' own errors: the interpolation takes at most 1.25² times the largest (the
+        // cubic's Lebesgue constant on its middle interval, in each direction), and a fourth
+        // difference moves by at most 16 times it, the bound from them by 3.2 times.
+        const double erreurNoeuds = std::max({col[0].erreurMax, col[1].erreurMax, col[2].erreurMax,
+                                              col[3].erreurMax, col[4].erreurMax});
+        c.plusGrand = std::max(std::max(n(1, 1), n(1, 2)), std::max(n(2, 1), n(2, 2))) + erreurNoeuds;
         if (tout != c.zones || (c.zones != 2u && c.zones != 8u)) {
             // Across an edge of the shadow f bends, but the distance from the axis in the
             // Sun's radius at the point and the ratio of the discs do not, away from the axis
@@ -384,7 +404,7 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
             continue;
         }
         c.cubique = true;
-        c.erreur = borne(&Noeud::dxF, &Colonne::dyF) + 1e-9;
+        c.erreur = borne(&Noeud::dxF, &Colonne::dyF) + 4.8 * erreurNoeuds + 1e-9;
     }
     return ligne;
 }
@@ -616,8 +636,13 @@ bool Avx2() {
             s = _mm256_sqrt_pd(_mm256_max_pd(s, zero));
             es = _mm256_min_pd(_mm256_div_pd(erreurEcart, s), racine);
         }
-        const __m256d rho = Cubique4(cr, u0);
         const __m256d estPlein = _mm256_cmp_pd(_mm256_sub_pd(s, es), plein, _CMP_GT_OQ);
+        if (reste >= 4 && _mm256_movemask_pd(estPlein) == 15) {
+            // Four pixels beyond the first rounding edge, as by the penumbra's faint rim.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie + m), couleurPleine);
+            continue;
+        }
+        const __m256d rho = Cubique4(cr, u0);
         const __m256d estNoir = _mm256_cmp_pd(_mm256_add_pd(s, es), noir, _CMP_LT_OQ);
         __m256d u = _mm256_mul_pd(s, versU), v = _mm256_mul_pd(_mm256_sub_pd(rho, rhoMin), versV);
         const __m256d dans = _mm256_and_pd(

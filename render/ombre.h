@@ -34,6 +34,7 @@ class AttenuationOmbre {
         double f = 0;
         double ecart = 0;   // the distance from the axis in the Sun's radius there
         double ecart2 = 0;  // its square, smooth across the axis
+        double erreur = 0;  // how far f may lie from the exact fraction
         double rapport = 0; // the ratio of the Moon's radius to the Sun's there
         unsigned char zone = 0; // 0 no shadow, 1 partial, 2 umbra, 3 within an antumbra, 4 none
         // |fourth difference| of f, ecart and rapport along the row, over this node and the
@@ -71,6 +72,7 @@ class AttenuationOmbre {
         unsigned quatre = 0, cinq = 0;
         double dyF = 0, dyEcart = 0, dyEcart2 = 0, dyRapport = 0;
         double ecartMin = 0; // the least distance of the five
+        double erreurMax = 0; // the largest error of the five fractions
     };
     std::vector<Colonne> parColonne_;
     std::vector<double> colonnes_; // the node columns at a row's height (Remplir)
