@@ -603,6 +603,132 @@ bool Avx2() {
     return incertains;
 }
 
+// The table's fraction and bound at four points, as TableFraction gives each (0 within 1
+// outside it).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d Table4(const TableFraction& table,
+                                                                  __m256d s, __m256d rho,
+                                                                  __m256d& erreur) {
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d u = _mm256_mul_pd(s, _mm256_set1_pd(1 / TableFraction::PasS));
+    __m256d v = _mm256_mul_pd(_mm256_sub_pd(rho, _mm256_set1_pd(TableFraction::RhoMin)),
+                              _mm256_set1_pd(1 / TableFraction::PasR));
+    const __m256d dans = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ),
+                      _mm256_cmp_pd(u, _mm256_set1_pd(TableFraction::NS - 1.001), _CMP_LT_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ),
+                      _mm256_cmp_pd(v, _mm256_set1_pd(TableFraction::NR - 1.001), _CMP_LT_OQ)));
+    u = _mm256_and_pd(u, dans);
+    v = _mm256_and_pd(v, dans);
+    const __m128i iu = _mm256_cvttpd_epi32(u), iv = _mm256_cvttpd_epi32(v);
+    const __m256d a = _mm256_sub_pd(u, _mm256_cvtepi32_pd(iu));
+    const __m256d b = _mm256_sub_pd(v, _mm256_cvtepi32_pd(iv));
+    const __m128i indice = _mm_add_epi32(_mm_mullo_epi32(iv, _mm_set1_epi32(TableFraction::NS)), iu);
+    // Each lane's two neighbours in s at ρ and at the next ρ, eight bytes each (loads rather
+    // than gathers, which are slow on some processors).
+    const float* v0 = table.Valeurs();
+    const float* e0 = table.Erreurs();
+    alignas(16) int voie[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(voie), indice);
+    auto paire = [](const float* p) {
+        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    };
+    const __m128 bas01 = _mm_movelh_ps(paire(v0 + voie[0]), paire(v0 + voie[1]));
+    const __m128 bas23 = _mm_movelh_ps(paire(v0 + voie[2]), paire(v0 + voie[3]));
+    const __m128 haut01 = _mm_movelh_ps(paire(v0 + TableFraction::NS + voie[0]),
+                                        paire(v0 + TableFraction::NS + voie[1]));
+    const __m128 haut23 = _mm_movelh_ps(paire(v0 + TableFraction::NS + voie[2]),
+                                        paire(v0 + TableFraction::NS + voie[3]));
+    const __m256d p0 = _mm256_cvtps_pd(_mm_shuffle_ps(bas01, bas23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256d p2 = _mm256_cvtps_pd(_mm_shuffle_ps(bas01, bas23, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256d p1 = _mm256_cvtps_pd(_mm_shuffle_ps(haut01, haut23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256d p3 = _mm256_cvtps_pd(_mm_shuffle_ps(haut01, haut23, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256d bas = _mm256_add_pd(p0, _mm256_mul_pd(b, _mm256_sub_pd(p1, p0)));
+    const __m256d haut = _mm256_add_pd(p2, _mm256_mul_pd(b, _mm256_sub_pd(p3, p2)));
+    const __m256d valeur = _mm256_add_pd(bas, _mm256_mul_pd(a, _mm256_sub_pd(haut, bas)));
+    erreur = _mm256_blendv_pd(
+        _mm256_set1_pd(1),
+        _mm256_cvtps_pd(_mm_setr_ps(e0[voie[0]], e0[voie[1]], e0[voie[2]], e0[voie[3]])), dans);
+    return _mm256_and_pd(valeur, dans);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d b4(double v) {
+    return _mm256_set1_pd(v);
+}
+
+// r · (x, y, z) at four points, as Approchee sums it.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d Ligne4(const double r[3], __m256d x,
+                                                                  __m256d y, __m256d z) {
+    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(b4(r[0]), x), _mm256_mul_pd(b4(r[1]), y)),
+                         _mm256_mul_pd(b4(r[2]), z));
+}
+
+// The fractions from the table at n pixels of a row (columns i, in doubt on the grid within
+// erreurs), as Approchee gives each: the colours certain within their bound, or the pixels
+// left to the exact fraction in `restants` (their count returned).
+struct Approche {
+    double versZ[3], versPlan[3][3];
+    double X, Y, L1, L2, TanF1, TanF2;
+    double a, b, y, r2;
+};
+
+[[gnu::target("avx2")]] int ApprocheesAvx2(const Approche& p, const int* colonnes,
+                                           const double* erreurs, int n,
+                                           const TableFraction& table, const Canaux& c,
+                                           std::uint32_t* sortie, int* restants) {
+    const __m256d zero = _mm256_setzero_pd(), un = _mm256_set1_pd(1);
+    int nRestants = 0;
+    for (int m = 0; m < n; m += 4) {
+        const int reste = std::min(4, n - m);
+        alignas(16) int voie[4] = {colonnes[m], colonnes[m], colonnes[m], colonnes[m]};
+        alignas(32) double grille[4] = {0, 0, 0, 0};
+        for (int k = 0; k < reste; ++k) {
+            voie[k] = colonnes[m + k];
+            grille[k] = erreurs[m + k];
+        }
+        const __m256d i = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(voie)));
+        const __m256d x = _mm256_add_pd(_mm256_mul_pd(b4(p.a), i), b4(p.b));
+        const __m256d y = b4(p.y);
+        const __m256d z = _mm256_sqrt_pd(_mm256_max_pd(_mm256_sub_pd(b4(p.r2), _mm256_mul_pd(x, x)), zero));
+        const __m256d uz = Ligne4(p.versZ, x, y, z);
+        const __m256d q = _mm256_mul_pd(_mm256_mul_pd(b4(E2), uz), uz);
+        const __m256d nn = _mm256_add_pd(
+            un, _mm256_mul_pd(q, _mm256_add_pd(b4(0.5), _mm256_mul_pd(q, _mm256_add_pd(b4(0.375), _mm256_mul_pd(q, b4(0.3125)))))));
+        const __m256d dx = _mm256_sub_pd(_mm256_mul_pd(nn, Ligne4(p.versPlan[0], x, y, z)), b4(p.X));
+        const __m256d dy = _mm256_sub_pd(_mm256_mul_pd(nn, Ligne4(p.versPlan[1], x, y, z)), b4(p.Y));
+        const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
+        const __m256d dedans = _mm256_cmp_pd(d2, b4(p.L1 * p.L1), _CMP_LT_OQ);
+        const __m256d zeta = _mm256_mul_pd(nn, Ligne4(p.versPlan[2], x, y, z));
+        const __m256d l1 = _mm256_sub_pd(b4(p.L1), _mm256_mul_pd(zeta, b4(p.TanF1)));
+        const __m256d l2 = _mm256_sub_pd(b4(p.L2), _mm256_mul_pd(zeta, b4(p.TanF2)));
+        const __m256d distance = _mm256_sqrt_pd(d2);
+        const __m256d horizon = _mm256_and_pd(
+            dedans, _mm256_cmp_pd(_mm256_andnot_pd(b4(-0.0), zeta), b4(1e-6), _CMP_LT_OQ));
+        const __m256d partiel = _mm256_and_pd(
+            dedans, _mm256_and_pd(_mm256_cmp_pd(zeta, zero, _CMP_GE_OQ),
+                                  _mm256_cmp_pd(distance, l1, _CMP_LT_OQ)));
+        const __m256d inverse = _mm256_div_pd(b4(2), _mm256_add_pd(l1, l2));
+        __m256d erreurTable;
+        const __m256d fraction =
+            Table4(table, _mm256_mul_pd(distance, inverse),
+                   _mm256_mul_pd(_mm256_mul_pd(_mm256_sub_pd(l1, l2), b4(0.5)), inverse), erreurTable);
+        const __m256d valeur = _mm256_and_pd(fraction, partiel);
+        const __m256d erreur = _mm256_blendv_pd(_mm256_blendv_pd(b4(1e-7), un, horizon), erreurTable, partiel);
+        unsigned certains;
+        const __m128i rgb = UneTeinte4(valeur, erreur, c, certains);
+        certains &= static_cast<unsigned>(
+            _mm256_movemask_pd(_mm256_cmp_pd(erreur, _mm256_load_pd(grille), _CMP_LT_OQ)));
+        alignas(16) std::uint32_t couleurs[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(couleurs), rgb);
+        for (int k = 0; k < reste; ++k) {
+            if (certains >> k & 1u)
+                sortie[voie[k]] = couleurs[k];
+            else
+                restants[nRestants++] = voie[k];
+        }
+    }
+    return nRestants;
+}
+
 // Four pixels by an edge of the shadow at once, as BordUnPixel decides each.
 [[gnu::target("avx2")]] unsigned BordAvx2(const Bord& b, const TableFraction& table,
                                           const Canaux& c, std::uint32_t* sortie) {
@@ -610,15 +736,7 @@ bool Avx2() {
     const __m256d erreurEcart = _mm256_set1_pd(b.erreurEcart), racine = _mm256_set1_pd(b.racine);
     const __m256d pente = _mm256_set1_pd(0.65);
     const __m256d plein = _mm256_set1_pd(b.plein), noir = _mm256_set1_pd(b.noir);
-    const __m256d versU = _mm256_set1_pd(1 / TableFraction::PasS),
-                  versV = _mm256_set1_pd(1 / TableFraction::PasR),
-                  rhoMin = _mm256_set1_pd(TableFraction::RhoMin);
-    const __m256d uMax = _mm256_set1_pd(TableFraction::NS - 1.001),
-                  vMax = _mm256_set1_pd(TableFraction::NR - 1.001);
     const __m256d erreurRapport = _mm256_set1_pd(b.erreurRapport), seuil = _mm256_set1_pd(1e-3);
-    const __m128i ns = _mm_set1_epi32(TableFraction::NS);
-    const float* v0 = table.Valeurs();
-    const float* e0 = table.Erreurs();
     const __m128i couleurPleine = _mm_set1_epi32(static_cast<int>(b.couleurPleine)),
                   couleurNoire = _mm_set1_epi32(static_cast<int>(b.couleurNoire));
     const __m256d ce[4] = {_mm256_set1_pd(b.coefEcart[0]), _mm256_set1_pd(b.coefEcart[1]),
@@ -644,42 +762,11 @@ bool Avx2() {
         }
         const __m256d rho = Cubique4(cr, u0);
         const __m256d estNoir = _mm256_cmp_pd(_mm256_add_pd(s, es), noir, _CMP_LT_OQ);
-        __m256d u = _mm256_mul_pd(s, versU), v = _mm256_mul_pd(_mm256_sub_pd(rho, rhoMin), versV);
-        const __m256d dans = _mm256_and_pd(
-            _mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ), _mm256_cmp_pd(u, uMax, _CMP_LT_OQ)),
-            _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, vMax, _CMP_LT_OQ)));
-        u = _mm256_and_pd(u, dans);
-        v = _mm256_and_pd(v, dans);
-        const __m128i iu = _mm256_cvttpd_epi32(u), iv = _mm256_cvttpd_epi32(v);
-        const __m256d a = _mm256_sub_pd(u, _mm256_cvtepi32_pd(iu));
-        const __m256d bb = _mm256_sub_pd(v, _mm256_cvtepi32_pd(iv));
-        const __m128i indice = _mm_add_epi32(_mm_mullo_epi32(iv, ns), iu);
-        // Each lane's two neighbours in s at ρ and at the next ρ, eight bytes each (loads
-        // rather than gathers, which are slow on some processors).
-        alignas(16) int voie[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(voie), indice);
-        auto paire = [](const float* p) {
-            return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
-        };
-        const __m128 bas01 = _mm_movelh_ps(paire(v0 + voie[0]), paire(v0 + voie[1]));
-        const __m128 bas23 = _mm_movelh_ps(paire(v0 + voie[2]), paire(v0 + voie[3]));
-        const __m128 haut01 = _mm_movelh_ps(paire(v0 + TableFraction::NS + voie[0]),
-                                            paire(v0 + TableFraction::NS + voie[1]));
-        const __m128 haut23 = _mm_movelh_ps(paire(v0 + TableFraction::NS + voie[2]),
-                                            paire(v0 + TableFraction::NS + voie[3]));
-        const __m256d p0 = _mm256_cvtps_pd(_mm_shuffle_ps(bas01, bas23, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m256d p2 = _mm256_cvtps_pd(_mm_shuffle_ps(bas01, bas23, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m256d p1 = _mm256_cvtps_pd(_mm_shuffle_ps(haut01, haut23, _MM_SHUFFLE(2, 0, 2, 0)));
-        const __m256d p3 = _mm256_cvtps_pd(_mm_shuffle_ps(haut01, haut23, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m256d bas = _mm256_add_pd(p0, _mm256_mul_pd(bb, _mm256_sub_pd(p1, p0)));
-        const __m256d haut = _mm256_add_pd(p2, _mm256_mul_pd(bb, _mm256_sub_pd(p3, p2)));
-        const __m256d valeur = _mm256_add_pd(bas, _mm256_mul_pd(a, _mm256_sub_pd(haut, bas)));
-        const __m256d erreur = _mm256_add_pd(
-            _mm256_cvtps_pd(_mm_setr_ps(e0[voie[0]], e0[voie[1]], e0[voie[2]], e0[voie[3]])),
-            _mm256_add_pd(erreurRapport, _mm256_mul_pd(pente, es)));
-        const __m256d utile = _mm256_and_pd(
-            dans, _mm256_and_pd(_mm256_cmp_pd(erreur, seuil, _CMP_LT_OQ),
-                                _mm256_cmp_pd(valeur, valeur, _CMP_ORD_Q)));
+        __m256d erreur;
+        const __m256d valeur = Table4(table, s, rho, erreur);
+        erreur = _mm256_add_pd(erreur, _mm256_add_pd(erreurRapport, _mm256_mul_pd(pente, es)));
+        const __m256d utile = _mm256_and_pd(_mm256_cmp_pd(erreur, seuil, _CMP_LT_OQ),
+                                            _mm256_cmp_pd(valeur, valeur, _CMP_ORD_Q));
         unsigned certains;
         __m128i rgb = UneTeinte4(valeur, erreur, c, certains);
         certains &= static_cast<unsigned>(_mm256_movemask_pd(utile));
@@ -791,6 +878,8 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         const double v = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)), e);
         return e < erreur ? lent(v, e, i) : exacte(i);
     };
+    douteux_.clear();
+    erreursDouteux_.clear();
     const bool quatreParQuatre =
 #ifdef KALVEN_OMBRE_AVX2
         Avx2();
@@ -858,8 +947,8 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
 #endif
                                 CubiqueUnParUn(coef, decalage, n, c.erreur, canaux, sortie + i);
             for (; incertains; incertains &= incertains - 1) {
-                const int m = std::countr_zero(incertains);
-                sortie[i + m] = repli(i + m, c.erreur);
+                douteux_.push_back(i + std::countr_zero(incertains));
+                erreursDouteux_.push_back(c.erreur);
             }
             i = finCellule;
             continue;
@@ -901,6 +990,27 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
             sortie[i + m] = UneTeinte(valeur, erreur, canaux, rgb) ? rgb : exacte(i + m);
         }
         i = finCellule;
+    }
+    // The grid's doubtful pixels from the table at each one's point, then the exact fraction.
+    const int nDouteux = static_cast<int>(douteux_.size());
+#ifdef KALVEN_OMBRE_AVX2
+    if (quatreParQuatre && nDouteux > 0) {
+        const Approche approche{{versZ_[0], versZ_[1], versZ_[2]},
+                                {{versPlan_[0][0], versPlan_[0][1], versPlan_[0][2]},
+                                 {versPlan_[1][0], versPlan_[1][1], versPlan_[1][2]},
+                                 {versPlan_[2][0], versPlan_[2][1], versPlan_[2][2]}},
+                                ombre_.X, ombre_.Y, ombre_.L1, ombre_.L2, ombre_.TanF1, ombre_.TanF2,
+                                a, b, y, r2};
+        restants_.resize(douteux_.size());
+        const int n = ApprocheesAvx2(approche, douteux_.data(), erreursDouteux_.data(), nDouteux,
+                                     table, canaux, sortie, restants_.data());
+        for (int k = 0; k < n; ++k) sortie[restants_[static_cast<std::size_t>(k)]] = exacte(restants_[static_cast<std::size_t>(k)]);
+    } else
+#endif
+    {
+        for (int k = 0; k < nDouteux; ++k)
+            sortie[douteux_[static_cast<std::size_t>(k)]] =
+                repli(douteux_[static_cast<std::size_t>(k)], erreursDouteux_[static_cast<std::size_t>(k)]);
     }
     surface.PixelsRgb(j, d, std::span<const std::uint32_t>(rangee.data(), static_cast<std::size_t>(f - d)));
     if (fin > f) surface.Plage(j, f, fin, couleur);

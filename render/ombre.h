@@ -76,6 +76,8 @@ class AttenuationOmbre {
     };
     std::vector<Colonne> parColonne_;
     std::vector<double> colonnes_; // the node columns at a row's height (Remplir)
+    std::vector<int> douteux_, restants_; // a row's pixels left in doubt by the grid
+    std::vector<double> erreursDouteux_;
     std::vector<Cellule> cellules_;
     std::vector<bool> cellulesFaites_;
 
