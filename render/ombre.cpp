@@ -1,11 +1,17 @@
 #include "render/ombre.h"
 
 #include <algorithm>
+#include <bit>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <cmath>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace kalven {
 
@@ -53,17 +59,22 @@ std::optional<V3> SurTerre(const OmbreLune& o, double xi, double eta) {
 // eighth of h² f'' the interpolation errs by), and 5·10⁻⁴ (more than twice the largest error
 // there) in the cells within two steps of an edge of the partial phase, where f bends as the
 // power 3/2 of the distance. Outside the table, no bound.
+// Stored a column of ρ at a time, so that neighbouring pixels, whose ρ is nearly one, read
+// neighbouring values.
 class TableFraction {
   public:
     static constexpr int NS = 1127, NR = 97;
     static constexpr double PasS = 1.0 / 512, RhoMin = 0.88, PasR = 1.0 / 400;
+    // Where the value at s = i PasS, ρ = RhoMin + k PasR is kept.
+    static constexpr std::size_t Indice(int i, int k) {
+        return static_cast<std::size_t>(k) * NS + static_cast<std::size_t>(i);
+    }
     TableFraction()
         : table_(static_cast<std::size_t>(NS) * NR), erreurs_(static_cast<std::size_t>(NS) * NR, 1) {
         for (int i = 0; i < NS; ++i)
             for (int k = 0; k < NR; ++k)
-                table_[static_cast<std::size_t>(i) * NR + k] =
-                    static_cast<float>(FractionDisques(1, RhoMin + k * PasR, i * PasS));
-        auto t = [&](int i, int k) { return static_cast<double>(table_[static_cast<std::size_t>(i) * NR + k]); };
+                table_[Indice(i, k)] = static_cast<float>(FractionDisques(1, RhoMin + k * PasR, i * PasS));
+        auto t = [&](int i, int k) { return static_cast<double>(table_[Indice(i, k)]); };
         for (int i = 1; i + 2 < NS; ++i)
             for (int k = 1; k + 2 < NR; ++k) {
                 double d2 = 0;
@@ -78,8 +89,7 @@ class TableFraction {
                                   (s1 >= std::min(std::fabs(1 - r0), std::fabs(1 - r1)) - 1e-12 &&
                                    s0 <= std::max(std::fabs(1 - r0), std::fabs(1 - r1)) + 1e-12) ||
                                   (r0 <= 1 && r1 >= 1 && s0 <= 0);
-                erreurs_[static_cast<std::size_t>(i) * NR + k] =
-                    static_cast<float>(bord ? 5e-4 : 0.25 * d2 + 1e-7);
+                erreurs_[Indice(i, k)] = static_cast<float>(bord ? 5e-4 : 0.25 * d2 + 1e-7);
             }
     }
     // The fraction, and its error bound in `erreur`.
@@ -91,13 +101,16 @@ class TableFraction {
         }
         const int i = static_cast<int>(u), k = static_cast<int>(v);
         const double a = u - i, b = v - k;
-        const std::size_t indice = static_cast<std::size_t>(i) * NR + k;
+        const std::size_t indice = Indice(i, k);
         const float* p = &table_[indice];
-        const double bas = p[0] + b * (p[1] - p[0]);
-        const double haut = p[NR] + b * (p[NR + 1] - p[NR]);
+        const double bas = p[0] + b * (p[NS] - p[0]);
+        const double haut = p[1] + b * (p[NS + 1] - p[1]);
         erreur = erreurs_[indice];
         return bas + a * (haut - bas);
     }
+
+    const float* Valeurs() const { return table_.data(); }
+    const float* Erreurs() const { return erreurs_.data(); }
 
   private:
     std::vector<float> table_;
@@ -266,6 +279,7 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
     Noeud* ligne = &noeuds_[indice * colonnes];
     if (faits_[indice]) return ligne;
     faits_[indice] = true;
+    const TableFraction& table = Fractions();
     const double y = c_ * (j0_ + rang * maille_) + d_;
     for (std::size_t k = 0; k < colonnes; ++k) {
         const double x = a_ * (i0_ + (static_cast<int>(k) - 1) * maille_) + b_;
@@ -280,13 +294,35 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
                 const double rs = (l1 + l2) / 2, rl = (l1 - l2) / 2;
                 const double dx = p.Xi - ombre_.X, dy = p.Eta - ombre_.Y;
                 const double distance = std::sqrt(dx * dx + dy * dy);
-                n.f = FractionPlan(ombre_, p);
+                n.ecart = distance / rs;
                 n.ecart2 = distance * distance / (rs * rs);
-                n.zeta = p.Zeta;
+                n.rapport = rl / rs;
                 n.zone = distance >= rs + rl ? 0 : distance <= rl - rs ? 2 : distance <= rs - rl ? 3 : 1;
+                // In the partial phase, from the table where it is close (the discs' fraction
+                // at s and ρ is the one of radii rs and rl at that distance, within rounding);
+                // elsewhere f is 0, 1 or ρ², or the table too coarse.
+                double erreur = 1;
+                const double approchee = n.zone == 1 ? table(n.ecart, n.rapport, erreur) : 0;
+                if (erreur < 1e-5 && approchee == approchee) {
+                    n.f = approchee;
+                    n.erreur = erreur + 1e-9;
+                } else {
+                    n.f = FractionPlan(ombre_, p);
+                }
             }
         }
         ligne[k] = n;
+    }
+    for (std::size_t k = 0; k + 4 < colonnes; ++k) {
+        const Noeud* q = ligne + k;
+        auto d4 = [&](auto champ) {
+            return std::fabs(champ(q[0]) - 4 * champ(q[1]) + 6 * champ(q[2]) - 4 * champ(q[3]) +
+                             champ(q[4]));
+        };
+        ligne[k].dxF = d4([](const Noeud& n) { return n.f; });
+        ligne[k].dxEcart = d4([](const Noeud& n) { return n.ecart; });
+        ligne[k].dxEcart2 = d4([](const Noeud& n) { return n.ecart2; });
+        ligne[k].dxRapport = d4([](const Noeud& n) { return n.rapport; });
     }
     return ligne;
 }
@@ -300,42 +336,75 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
     cellulesFaites_[static_cast<std::size_t>(rang)] = true;
     const Noeud* lignes[5];
     for (int l = 0; l < 5; ++l) lignes[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
+    // Down each column of nodes: the kinds of its five nodes and of the first four, and the
+    // fourth differences over the five; each serves the four cells whose stencil holds it.
+    const std::size_t colonnes = static_cast<std::size_t>(nNoeuds_ + 3);
+    std::vector<Colonne>& parColonne = parColonne_;
+    parColonne.resize(colonnes);
+    for (std::size_t k = 0; k < colonnes; ++k) {
+        Colonne& col = parColonne[k];
+        col.quatre = 0;
+        for (int l = 0; l < 4; ++l) col.quatre |= 1u << lignes[l][k].zone;
+        col.cinq = col.quatre | 1u << lignes[4][k].zone;
+        auto d4 = [&](auto champ) {
+            return std::fabs(champ(lignes[0][k]) - 4 * champ(lignes[1][k]) + 6 * champ(lignes[2][k]) -
+                             4 * champ(lignes[3][k]) + champ(lignes[4][k]));
+        };
+        col.dyF = d4([](const Noeud& n) { return n.f; });
+        col.dyEcart = d4([](const Noeud& n) { return n.ecart; });
+        col.dyEcart2 = d4([](const Noeud& n) { return n.ecart2; });
+        col.dyRapport = d4([](const Noeud& n) { return n.rapport; });
+        col.ecartMin = lignes[0][k].ecart;
+        col.erreurMax = lignes[0][k].erreur;
+        for (int l = 1; l < 5; ++l) {
+            col.ecartMin = std::min(col.ecartMin, lignes[l][k].ecart);
+            col.erreurMax = std::max(col.erreurMax, lignes[l][k].erreur);
+        }
+    }
     for (int cellule = 0; cellule + 1 < nNoeuds_; ++cellule) {
         Cellule& c = ligne[cellule];
         // The stencil: node columns cellule − 1 to cellule + 3 (stored one further).
-        unsigned tout = 0;
-        for (int l = 0; l < 5; ++l)
-            for (int k = 0; k < 5; ++k) {
-                const unsigned bit = 1u << lignes[l][cellule + k].zone;
-                tout |= bit;
-                if (l < 4 && k < 4) c.zones |= bit;
-            }
+        const Colonne* col = &parColonne[static_cast<std::size_t>(cellule)];
+        const unsigned tout = col[0].cinq | col[1].cinq | col[2].cinq | col[3].cinq | col[4].cinq;
+        c.zones = col[0].quatre | col[1].quatre | col[2].quatre | col[3].quatre;
         auto n = [&](int l, int k) { return lignes[l][cellule + k].f; };
         // The bound of the cubic interpolation's error of a value of the nodes: Lagrange's
         // cubic on four nodes errs by at most 9/384 of the fourth difference in each
         // direction; the rows' interpolation adds at most an eighth: four times over.
-        auto borne = [&](auto q) {
+        auto borne = [&](double Noeud::*dx, double Colonne::*dy) {
             double qx = 0, qy = 0;
             for (int m = 0; m < 4; ++m) {
-                qx = std::max(qx, std::fabs(q(m, 0) - 4 * q(m, 1) + 6 * q(m, 2) - 4 * q(m, 3) + q(m, 4)));
-                qy = std::max(qy, std::fabs(q(0, m) - 4 * q(1, m) + 6 * q(2, m) - 4 * q(3, m) + q(4, m)));
+                qx = std::max(qx, lignes[m][cellule].*dx);
+                qy = std::max(qy, col[m].*dy);
             }
             return 0.1 * (qx + qy);
         };
-        c.plusGrand = std::max(std::max(n(1, 1), n(1, 2)), std::max(n(2, 1), n(2, 2)));
+        // The nodes' own errors: the interpolation takes at most 1.25² times the largest (the
+        // cubic's Lebesgue constant on its middle interval, in each direction), and a fourth
+        // difference moves by at most 16 times it, the bound from them by 3.2 times.
+        const double erreurNoeuds = std::max({col[0].erreurMax, col[1].erreurMax, col[2].erreurMax,
+                                              col[3].erreurMax, col[4].erreurMax});
+        c.plusGrand = std::max(std::max(n(1, 1), n(1, 2)), std::max(n(2, 1), n(2, 2))) + erreurNoeuds;
         if (tout != c.zones || (c.zones != 2u && c.zones != 8u)) {
-            // Across an edge of the shadow f bends, but the square of the distance from the
-            // axis in the Sun's radius at the point and the height do not: interpolated the
-            // same way, they tell the pixels certainly outside the first rounding edge or
-            // inside the last, and give the others' fraction from the table.
+            // Across an edge of the shadow f bends, but the distance from the axis in the
+            // Sun's radius at the point and the ratio of the discs do not, away from the axis
+            // (the distance is a cone's there): interpolated the same way, they tell the
+            // pixels certainly outside the first rounding edge or inside the last, and give
+            // the others' fraction from the table. Within half the Sun's radius of the axis
+            // the square of the distance is interpolated, whose root errs by at most eq / √q
+            // and at most √eq. By the limb each pixel's point decides.
             if (tout & 16u) continue;
+            const double ecartMin = std::min({col[0].ecartMin, col[1].ecartMin, col[2].ecartMin,
+                                              col[3].ecartMin, col[4].ecartMin});
             c.ecartCubique = true;
-            c.erreurEcart = borne([&](int l, int k) { return lignes[l][cellule + k].ecart2; }) + 1e-6;
-            c.erreurZeta = borne([&](int l, int k) { return lignes[l][cellule + k].zeta; }) + 1e-6;
+            c.carre = !(ecartMin >= 0.5);
+            c.erreurEcart = c.carre ? borne(&Noeud::dxEcart2, &Colonne::dyEcart2) + 1e-6
+                                    : borne(&Noeud::dxEcart, &Colonne::dyEcart) + 1e-6;
+            c.erreurRapport = borne(&Noeud::dxRapport, &Colonne::dyRapport) + 1e-6;
             continue;
         }
         c.cubique = true;
-        c.erreur = borne(n) + 1e-9;
+        c.erreur = borne(&Noeud::dxF, &Colonne::dyF) + 4.8 * erreurNoeuds + 1e-9;
     }
     return ligne;
 }
@@ -345,12 +414,8 @@ namespace {
 // The fractions at which one of a colour's channels, times 1 − f and rounded, changes, in
 // order: between two of them the dimmed colour is one.
 struct Seuils {
-    static constexpr int Cases = 65536;
     Couleur couleur;
     std::vector<double> f;
-    std::vector<Couleur> teintes; // teintes[j] below f[j] (and above f[j − 1]), one more above
-    std::vector<std::uint32_t> rgb; // the same as 0xRRGGBB
-    std::vector<std::uint16_t> compte; // compte[q]: how many edges lie below q / Cases
 };
 
 Couleur Teinte(Couleur c, double fraction) {
@@ -370,25 +435,359 @@ const Seuils& SeuilsDe(Couleur c) {
     for (const Seuils& s : connus)
         if (s.couleur == c) return s;
     if (connus.size() > 16) connus.clear();
-    Seuils s{c, {}, {}, {}, {}};
+    Seuils s{c, {}};
     for (const int v : {c.r, c.g, c.b})
         for (int m = 0; m < v; ++m) s.f.push_back(1 - (m + 0.5) / v);
     std::sort(s.f.begin(), s.f.end());
     s.f.erase(std::unique(s.f.begin(), s.f.end()), s.f.end());
-    for (std::size_t j = 0; j <= s.f.size(); ++j) {
-        const double bas = j == 0 ? 0 : s.f[j - 1], haut = j == s.f.size() ? 1 : s.f[j];
-        s.teintes.push_back(Teinte(c, j == 0 ? 0 : j == s.f.size() ? 1 : (bas + haut) / 2));
-        s.rgb.push_back(Rgb(s.teintes.back()));
-    }
-    s.compte.resize(Seuils::Cases + 2);
-    std::size_t sous = 0;
-    for (int q = 0; q < Seuils::Cases + 2; ++q) {
-        while (sous < s.f.size() && s.f[sous] < static_cast<double>(q) / Seuils::Cases) ++sous;
-        s.compte[static_cast<std::size_t>(q)] = static_cast<std::uint16_t>(sous);
-    }
     connus.push_back(std::move(s));
     return connus.back();
 }
+
+// The channels of a colour as the dimming multiplies them.
+struct Canaux {
+    double r, g, b;
+    explicit Canaux(Couleur c) : r(c.r), g(c.g), b(c.b) {}
+};
+
+// Whether every fraction from valeur − erreur to valeur + erreur gives one colour as Teinte
+// rounds it, and that colour in `rgb`. Each rounded channel falls as the fraction grows (every
+// step of Teinte is monotonic), so it is one over the range when it is one at its ends; the
+// ends are taken within [0, 1], where every fraction lies.
+bool UneTeinte(double valeur, double erreur, const Canaux& c, std::uint32_t& rgb) {
+    const double bas = valeur - erreur, haut = valeur + erreur;
+    if (!(bas == bas && haut == haut)) return false;
+    const double kBas = 1 - std::min(std::max(haut, 0.0), 1.0);
+    const double kHaut = 1 - std::min(std::max(bas, 0.0), 1.0);
+    const int r = static_cast<int>(c.r * kBas + 0.5), g = static_cast<int>(c.g * kBas + 0.5),
+              b = static_cast<int>(c.b * kBas + 0.5);
+    if (r != static_cast<int>(c.r * kHaut + 0.5) || g != static_cast<int>(c.g * kHaut + 0.5) ||
+        b != static_cast<int>(c.b * kHaut + 0.5))
+        return false;
+    rgb = Rgb({r, g, b});
+    return true;
+}
+
+// Along a row of a cell of the grid f is the cubic c0 + u (c1 + u (c2 + u c3)) at u = decalage,
+// decalage + 1, ... for n ≤ MailleMax pixels, within `erreur`: each pixel whose colour that
+// makes certain is written to sortie, every value to valeurs; the bits of the result are the
+// pixels left to decide.
+unsigned CubiqueUnParUn(const double coef[4], int decalage, int n, double erreur, const Canaux& c,
+                        std::uint32_t* sortie) {
+    unsigned incertains = 0;
+    for (int m = 0; m < n; ++m) {
+        const double u = static_cast<double>(m + decalage);
+        const double valeur = coef[0] + u * (coef[1] + u * (coef[2] + u * coef[3]));
+        if (!UneTeinte(valeur, erreur, c, sortie[m])) incertains |= 1u << m;
+    }
+    return incertains;
+}
+
+// A cell's row by an edge of the shadow: the cubics along the row of the distance s from the
+// axis in the Sun's radius and of the ratio ρ of the discs, as CubiqueUnParUn's, within
+// erreurEcart and what makes erreurRapport of ρ's error; beyond `plein` no pixel is dimmed,
+// within `noir` every one is black.
+struct Bord {
+    double coefEcart[4], coefRapport[4];
+    int decalage, n;
+    bool carre; // the cubic is of s², within erreurEcart
+    double erreurEcart, racine, erreurRapport, plein, noir;
+    std::uint32_t couleurPleine, couleurNoire;
+};
+
+// The fraction from the table at the interpolated distance and ratio, within the table's
+// bound and what the errors of both make of it: f changes with the distance s by at most 2/π
+// (the common chord over the Sun's area) and with the ratio of the radii ρ by at most 2ρ (the
+// Moon's rim within the Sun). Whether the pixel of s and ρ is decided so, and its colour.
+bool BordUnPixel(const Bord& b, double ecart, double rho, const TableFraction& table,
+                 const Canaux& c, std::uint32_t& rgb) {
+    double s = ecart, es = b.erreurEcart;
+    if (b.carre) {
+        s = std::sqrt(ecart > 0 ? ecart : 0.0);
+        es = std::min(b.racine, b.erreurEcart / s);
+    }
+    if (s - es > b.plein) {
+        rgb = b.couleurPleine;
+        return true;
+    }
+    if (s + es < b.noir) {
+        rgb = b.couleurNoire;
+        return true;
+    }
+    double erreur;
+    const double valeur = table(s, rho, erreur);
+    erreur += b.erreurRapport + 0.65 * es;
+    return erreur < 1e-3 && valeur == valeur && UneTeinte(valeur, erreur, c, rgb);
+}
+
+unsigned BordUnParUn(const Bord& b, const TableFraction& table, const Canaux& c,
+                     std::uint32_t* sortie) {
+    unsigned incertains = 0;
+    for (int m = 0; m < b.n; ++m) {
+        const double u = static_cast<double>(m + b.decalage);
+        const double* e = b.coefEcart;
+        const double* r = b.coefRapport;
+        const double s = e[0] + u * (e[1] + u * (e[2] + u * e[3]));
+        const double rho = r[0] + u * (r[1] + u * (r[2] + u * r[3]));
+        if (!BordUnPixel(b, s, rho, table, c, sortie[m])) incertains |= 1u << m;
+    }
+    return incertains;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KALVEN_OMBRE_AVX2 1
+
+std::atomic<bool> quatreParQuatrePermis{true};
+
+bool Avx2() {
+    static const bool oui = __builtin_cpu_supports("avx2");
+    return oui && quatreParQuatrePermis.load(std::memory_order_relaxed);
+}
+
+// UneTeinte on four values, the same operations lane by lane: the colours, and in the low four
+// bits of `certains` the lanes they are certain in.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i UneTeinte4(__m256d v, __m256d e,
+                                                                      const Canaux& c,
+                                                                      unsigned& certains) {
+    const __m256d zero = _mm256_setzero_pd(), un = _mm256_set1_pd(1), demi = _mm256_set1_pd(0.5);
+    const __m256d bas = _mm256_sub_pd(v, e), haut = _mm256_add_pd(v, e);
+    const unsigned nan =
+        static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(bas, haut, _CMP_UNORD_Q)));
+    const __m256d kBas = _mm256_sub_pd(un, _mm256_min_pd(_mm256_max_pd(haut, zero), un));
+    const __m256d kHaut = _mm256_sub_pd(un, _mm256_min_pd(_mm256_max_pd(bas, zero), un));
+    const __m256d cr = _mm256_set1_pd(c.r), cg = _mm256_set1_pd(c.g), cb = _mm256_set1_pd(c.b);
+    const __m128i r = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cr, kBas), demi));
+    const __m128i g = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cg, kBas), demi));
+    const __m128i b = _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cb, kBas), demi));
+    const __m128i memes = _mm_and_si128(
+        _mm_and_si128(
+            _mm_cmpeq_epi32(r, _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cr, kHaut), demi))),
+            _mm_cmpeq_epi32(g, _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cg, kHaut), demi)))),
+        _mm_cmpeq_epi32(b, _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cb, kHaut), demi))));
+    certains = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(memes))) & ~nan & 15u;
+    // Within 0 to 255, as Rgb keeps them.
+    const __m128i bas0 = _mm_setzero_si128(), haut255 = _mm_set1_epi32(255);
+    const __m128i r8 = _mm_min_epi32(_mm_max_epi32(r, bas0), haut255);
+    const __m128i g8 = _mm_min_epi32(_mm_max_epi32(g, bas0), haut255);
+    const __m128i b8 = _mm_min_epi32(_mm_max_epi32(b, bas0), haut255);
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r8, 16), _mm_slli_epi32(g8, 8)), b8);
+}
+
+// Four values of a cubic at once, as CubiqueUnParUn computes each.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d Cubique4(const __m256d c[4], __m256d u) {
+    return _mm256_add_pd(
+        c[0], _mm256_mul_pd(u, _mm256_add_pd(c[1], _mm256_mul_pd(u, _mm256_add_pd(c[2], _mm256_mul_pd(u, c[3]))))));
+}
+
+[[gnu::target("avx2")]] unsigned CubiqueAvx2(const double coef[4], int decalage, int n,
+                                             double erreur, const Canaux& c, std::uint32_t* sortie) {
+    const __m256d cs[4] = {_mm256_set1_pd(coef[0]), _mm256_set1_pd(coef[1]),
+                           _mm256_set1_pd(coef[2]), _mm256_set1_pd(coef[3])};
+    const __m256d e = _mm256_set1_pd(erreur), quatre = _mm256_set1_pd(4);
+    __m256d u = _mm256_add_pd(_mm256_set1_pd(decalage), _mm256_set_pd(3, 2, 1, 0));
+    unsigned incertains = 0;
+    for (int m = 0; m < n; m += 4, u = _mm256_add_pd(u, quatre)) {
+        const __m256d v = Cubique4(cs, u);
+        unsigned certains;
+        const __m128i rgb = UneTeinte4(v, e, c, certains);
+        const int reste = n - m;
+        if (reste >= 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie + m), rgb);
+        } else {
+            const __m128i masque = _mm_cmpgt_epi32(_mm_set1_epi32(reste), _mm_set_epi32(3, 2, 1, 0));
+            _mm_maskstore_epi32(reinterpret_cast<int*>(sortie + m), masque, rgb);
+            certains |= ~((1u << reste) - 1) & 15u;
+        }
+        incertains |= (~certains & 15u) << m;
+    }
+    return incertains;
+}
+
+// The table's fraction and bound at four points, as TableFraction gives each (0 within 1
+// outside it).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d Table4(const TableFraction& table,
+                                                                  __m256d s, __m256d rho,
+                                                                  __m256d& erreur) {
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d u = _mm256_mul_pd(s, _mm256_set1_pd(1 / TableFraction::PasS));
+    __m256d v = _mm256_mul_pd(_mm256_sub_pd(rho, _mm256_set1_pd(TableFraction::RhoMin)),
+                              _mm256_set1_pd(1 / TableFraction::PasR));
+    const __m256d dans = _mm256_and_pd(
+        _mm256_and_pd(_mm256_cmp_pd(u, zero, _CMP_GE_OQ),
+                      _mm256_cmp_pd(u, _mm256_set1_pd(TableFraction::NS - 1.001), _CMP_LT_OQ)),
+        _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ),
+                      _mm256_cmp_pd(v, _mm256_set1_pd(TableFraction::NR - 1.001), _CMP_LT_OQ)));
+    u = _mm256_and_pd(u, dans);
+    v = _mm256_and_pd(v, dans);
+    const __m128i iu = _mm256_cvttpd_epi32(u), iv = _mm256_cvttpd_epi32(v);
+    const __m256d a = _mm256_sub_pd(u, _mm256_cvtepi32_pd(iu));
+    const __m256d b = _mm256_sub_pd(v, _mm256_cvtepi32_pd(iv));
+    const __m128i indice = _mm_add_epi32(_mm_mullo_epi32(iv, _mm_set1_epi32(TableFraction::NS)), iu);
+    // Each lane's two neighbours in s at ρ and at the next ρ, eight bytes each (loads rather
+    // than gathers, which are slow on some processors).
+    const float* v0 = table.Valeurs();
+    const float* e0 = table.Erreurs();
+    alignas(16) int voie[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(voie), indice);
+    auto paire = [](const float* p) {
+        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)));
+    };
+    const __m128 bas01 = _mm_movelh_ps(paire(v0 + voie[0]), paire(v0 + voie[1]));
+    const __m128 bas23 = _mm_movelh_ps(paire(v0 + voie[2]), paire(v0 + voie[3]));
+    const __m128 haut01 = _mm_movelh_ps(paire(v0 + TableFraction::NS + voie[0]),
+                                        paire(v0 + TableFraction::NS + voie[1]));
+    const __m128 haut23 = _mm_movelh_ps(paire(v0 + TableFraction::NS + voie[2]),
+                                        paire(v0 + TableFraction::NS + voie[3]));
+    const __m256d p0 = _mm256_cvtps_pd(_mm_shuffle_ps(bas01, bas23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256d p2 = _mm256_cvtps_pd(_mm_shuffle_ps(bas01, bas23, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256d p1 = _mm256_cvtps_pd(_mm_shuffle_ps(haut01, haut23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256d p3 = _mm256_cvtps_pd(_mm_shuffle_ps(haut01, haut23, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256d bas = _mm256_add_pd(p0, _mm256_mul_pd(b, _mm256_sub_pd(p1, p0)));
+    const __m256d haut = _mm256_add_pd(p2, _mm256_mul_pd(b, _mm256_sub_pd(p3, p2)));
+    const __m256d valeur = _mm256_add_pd(bas, _mm256_mul_pd(a, _mm256_sub_pd(haut, bas)));
+    erreur = _mm256_blendv_pd(
+        _mm256_set1_pd(1),
+        _mm256_cvtps_pd(_mm_setr_ps(e0[voie[0]], e0[voie[1]], e0[voie[2]], e0[voie[3]])), dans);
+    return _mm256_and_pd(valeur, dans);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d b4(double v) {
+    return _mm256_set1_pd(v);
+}
+
+// r · (x, y, z) at four points, as Approchee sums it.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d Ligne4(const double r[3], __m256d x,
+                                                                  __m256d y, __m256d z) {
+    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(b4(r[0]), x), _mm256_mul_pd(b4(r[1]), y)),
+                         _mm256_mul_pd(b4(r[2]), z));
+}
+
+// The fractions from the table at n pixels of a row (columns i, in doubt on the grid within
+// erreurs), as Approchee gives each: the colours certain within their bound, or the pixels
+// left to the exact fraction in `restants` (their count returned).
+struct Approche {
+    double versZ[3], versPlan[3][3];
+    double X, Y, L1, L2, TanF1, TanF2;
+    double a, b, y, r2;
+};
+
+[[gnu::target("avx2")]] int ApprocheesAvx2(const Approche& p, const int* colonnes,
+                                           const double* erreurs, int n,
+                                           const TableFraction& table, const Canaux& c,
+                                           std::uint32_t* sortie, int* restants) {
+    const __m256d zero = _mm256_setzero_pd(), un = _mm256_set1_pd(1);
+    int nRestants = 0;
+    for (int m = 0; m < n; m += 4) {
+        const int reste = std::min(4, n - m);
+        alignas(16) int voie[4] = {colonnes[m], colonnes[m], colonnes[m], colonnes[m]};
+        alignas(32) double grille[4] = {0, 0, 0, 0};
+        for (int k = 0; k < reste; ++k) {
+            voie[k] = colonnes[m + k];
+            grille[k] = erreurs[m + k];
+        }
+        const __m256d i = _mm256_cvtepi32_pd(_mm_load_si128(reinterpret_cast<const __m128i*>(voie)));
+        const __m256d x = _mm256_add_pd(_mm256_mul_pd(b4(p.a), i), b4(p.b));
+        const __m256d y = b4(p.y);
+        const __m256d z = _mm256_sqrt_pd(_mm256_max_pd(_mm256_sub_pd(b4(p.r2), _mm256_mul_pd(x, x)), zero));
+        const __m256d uz = Ligne4(p.versZ, x, y, z);
+        const __m256d q = _mm256_mul_pd(_mm256_mul_pd(b4(E2), uz), uz);
+        const __m256d nn = _mm256_add_pd(
+            un, _mm256_mul_pd(q, _mm256_add_pd(b4(0.5), _mm256_mul_pd(q, _mm256_add_pd(b4(0.375), _mm256_mul_pd(q, b4(0.3125)))))));
+        const __m256d dx = _mm256_sub_pd(_mm256_mul_pd(nn, Ligne4(p.versPlan[0], x, y, z)), b4(p.X));
+        const __m256d dy = _mm256_sub_pd(_mm256_mul_pd(nn, Ligne4(p.versPlan[1], x, y, z)), b4(p.Y));
+        const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
+        const __m256d dedans = _mm256_cmp_pd(d2, b4(p.L1 * p.L1), _CMP_LT_OQ);
+        const __m256d zeta = _mm256_mul_pd(nn, Ligne4(p.versPlan[2], x, y, z));
+        const __m256d l1 = _mm256_sub_pd(b4(p.L1), _mm256_mul_pd(zeta, b4(p.TanF1)));
+        const __m256d l2 = _mm256_sub_pd(b4(p.L2), _mm256_mul_pd(zeta, b4(p.TanF2)));
+        const __m256d distance = _mm256_sqrt_pd(d2);
+        const __m256d horizon = _mm256_and_pd(
+            dedans, _mm256_cmp_pd(_mm256_andnot_pd(b4(-0.0), zeta), b4(1e-6), _CMP_LT_OQ));
+        const __m256d partiel = _mm256_and_pd(
+            dedans, _mm256_and_pd(_mm256_cmp_pd(zeta, zero, _CMP_GE_OQ),
+                                  _mm256_cmp_pd(distance, l1, _CMP_LT_OQ)));
+        const __m256d inverse = _mm256_div_pd(b4(2), _mm256_add_pd(l1, l2));
+        __m256d erreurTable;
+        const __m256d fraction =
+            Table4(table, _mm256_mul_pd(distance, inverse),
+                   _mm256_mul_pd(_mm256_mul_pd(_mm256_sub_pd(l1, l2), b4(0.5)), inverse), erreurTable);
+        const __m256d valeur = _mm256_and_pd(fraction, partiel);
+        const __m256d erreur = _mm256_blendv_pd(_mm256_blendv_pd(b4(1e-7), un, horizon), erreurTable, partiel);
+        unsigned certains;
+        const __m128i rgb = UneTeinte4(valeur, erreur, c, certains);
+        certains &= static_cast<unsigned>(
+            _mm256_movemask_pd(_mm256_cmp_pd(erreur, _mm256_load_pd(grille), _CMP_LT_OQ)));
+        alignas(16) std::uint32_t couleurs[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(couleurs), rgb);
+        for (int k = 0; k < reste; ++k) {
+            if (certains >> k & 1u)
+                sortie[voie[k]] = couleurs[k];
+            else
+                restants[nRestants++] = voie[k];
+        }
+    }
+    return nRestants;
+}
+
+// Four pixels by an edge of the shadow at once, as BordUnPixel decides each.
+[[gnu::target("avx2")]] unsigned BordAvx2(const Bord& b, const TableFraction& table,
+                                          const Canaux& c, std::uint32_t* sortie) {
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d erreurEcart = _mm256_set1_pd(b.erreurEcart), racine = _mm256_set1_pd(b.racine);
+    const __m256d pente = _mm256_set1_pd(0.65);
+    const __m256d plein = _mm256_set1_pd(b.plein), noir = _mm256_set1_pd(b.noir);
+    const __m256d erreurRapport = _mm256_set1_pd(b.erreurRapport), seuil = _mm256_set1_pd(1e-3);
+    const __m128i couleurPleine = _mm_set1_epi32(static_cast<int>(b.couleurPleine)),
+                  couleurNoire = _mm_set1_epi32(static_cast<int>(b.couleurNoire));
+    const __m256d ce[4] = {_mm256_set1_pd(b.coefEcart[0]), _mm256_set1_pd(b.coefEcart[1]),
+                           _mm256_set1_pd(b.coefEcart[2]), _mm256_set1_pd(b.coefEcart[3])};
+    const __m256d cr[4] = {_mm256_set1_pd(b.coefRapport[0]), _mm256_set1_pd(b.coefRapport[1]),
+                           _mm256_set1_pd(b.coefRapport[2]), _mm256_set1_pd(b.coefRapport[3])};
+    const __m256d quatre = _mm256_set1_pd(4);
+    __m256d u0 = _mm256_add_pd(_mm256_set1_pd(b.decalage), _mm256_set_pd(3, 2, 1, 0));
+    unsigned incertains = 0;
+    for (int m = 0; m < b.n; m += 4, u0 = _mm256_add_pd(u0, quatre)) {
+        const int reste = b.n - m;
+        const __m128i lanes = _mm_cmpgt_epi32(_mm_set1_epi32(reste), _mm_set_epi32(3, 2, 1, 0));
+        __m256d s = Cubique4(ce, u0), es = erreurEcart;
+        if (b.carre) {
+            s = _mm256_sqrt_pd(_mm256_max_pd(s, zero));
+            es = _mm256_min_pd(_mm256_div_pd(erreurEcart, s), racine);
+        }
+        const __m256d estPlein = _mm256_cmp_pd(_mm256_sub_pd(s, es), plein, _CMP_GT_OQ);
+        if (reste >= 4 && _mm256_movemask_pd(estPlein) == 15) {
+            // Four pixels beyond the first rounding edge, as by the penumbra's faint rim.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie + m), couleurPleine);
+            continue;
+        }
+        const __m256d rho = Cubique4(cr, u0);
+        const __m256d estNoir = _mm256_cmp_pd(_mm256_add_pd(s, es), noir, _CMP_LT_OQ);
+        __m256d erreur;
+        const __m256d valeur = Table4(table, s, rho, erreur);
+        erreur = _mm256_add_pd(erreur, _mm256_add_pd(erreurRapport, _mm256_mul_pd(pente, es)));
+        const __m256d utile = _mm256_and_pd(_mm256_cmp_pd(erreur, seuil, _CMP_LT_OQ),
+                                            _mm256_cmp_pd(valeur, valeur, _CMP_ORD_Q));
+        unsigned certains;
+        __m128i rgb = UneTeinte4(valeur, erreur, c, certains);
+        certains &= static_cast<unsigned>(_mm256_movemask_pd(utile));
+        const unsigned p = static_cast<unsigned>(_mm256_movemask_pd(estPlein)),
+                       nn = static_cast<unsigned>(_mm256_movemask_pd(estNoir));
+        const __m128i bits = _mm_set_epi32(8, 4, 2, 1);
+        const __m128i voiesNoir = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(nn)), bits), bits);
+        const __m128i voiesPlein = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(p)), bits), bits);
+        rgb = _mm_blendv_epi8(_mm_blendv_epi8(rgb, couleurNoire, voiesNoir), couleurPleine, voiesPlein);
+        certains |= p | nn;
+        if (reste >= 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(sortie + m), rgb);
+        } else {
+            _mm_maskstore_epi32(reinterpret_cast<int*>(sortie + m), lanes, rgb);
+            certains |= ~((1u << reste) - 1) & 15u;
+        }
+        incertains |= (~certains & 15u) << m;
+    }
+    return incertains;
+}
+#endif
 
 } // namespace
 
@@ -410,9 +809,6 @@ const AttenuationOmbre::Extremes& AttenuationOmbre::ExtremesDe(Couleur couleur, 
     const double r0 = RapportDisques(0), r1 = RapportDisques(1.01);
     const double rhoMin = std::min(r0, r1), rhoMax = std::max(r0, r1);
     Extremes e{couleur};
-    // How fast ρ changes with the height, at most (it is monotonic in it, with a derivative
-    // nearly constant): twice the mean slope over the range.
-    e.penteRho = 2 * std::fabs(r1 - r0) / 1.01 + 1e-12;
     if (rhoMin > 0 && rhoMax < 2) {
         // f(s) < premier for s ≥ haut.
         const double cible = premier - 1e-9;
@@ -422,9 +818,9 @@ const AttenuationOmbre::Extremes& AttenuationOmbre::ExtremesDe(Couleur couleur, 
                 const double milieu = 0.5 * (bas + haut);
                 (FractionDisques(1, rhoMax, milieu) < cible ? haut : bas) = milieu;
             }
-            e.plein2 = haut * haut;
+            e.plein = haut;
         } else {
-            e.plein2 = 0;
+            e.plein = 0;
         }
         // f(s) ≥ dernier for s ≤ bas.
         const double fond = dernier + 1e-9;
@@ -435,7 +831,7 @@ const AttenuationOmbre::Extremes& AttenuationOmbre::ExtremesDe(Couleur couleur, 
                 const double milieu = 0.5 * (bas + haut);
                 (FractionDisques(1, rhoMin, milieu) >= fond ? bas : haut) = milieu;
             }
-            e.noir2 = bas * bas;
+            e.noir = bas;
         }
     }
     extremes_.push_back(e);
@@ -453,59 +849,43 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     const Seuils& seuils = SeuilsDe(couleur);
     const double* t = seuils.f.data();
     const int nSeuils = static_cast<int>(seuils.f.size());
-    const std::uint32_t* rgb = seuils.rgb.data();
+    const Canaux canaux(couleur);
     // The row's colours, written at once.
     thread_local std::vector<std::uint32_t> rangee;
     rangee.resize(static_cast<std::size_t>(f - d));
     std::uint32_t* sortie = rangee.data() - d;
-    // The first rounding edge above v, from the count of those below its bin (0 for a value
-    // that is not a number).
-    const std::uint16_t* compte = seuils.compte.data();
-    auto auDessus = [&](double v) {
-        int k = compte[static_cast<int>((v >= 0 ? (v <= 1 ? v : 1) : 0) * Seuils::Cases)];
-        while (k < nSeuils && t[k] <= v) ++k;
-        return k;
-    };
     // The colour of the exact fraction. The fraction from the pixel's point in the plane is
     // within 10⁻⁸ of the geographic one; only at a rounding edge closer than that is the
     // geographic point taken.
-    auto exacte = [&](int i) {
+    auto exacte = [&](int i) __attribute__((noinline, cold)) {
         const double x = a * i + b;
         const double proche = FractionPlan(ombre_, Point(x, y, std::sqrt(std::max(0.0, r2 - x * x))));
-        const int k = auDessus(proche);
-        if ((k > 0 && proche - 1e-8 < t[k - 1]) || (k < nSeuils && proche + 1e-8 >= t[k]))
-            return Rgb(Teinte(couleur, Exacte(i, j)));
-        return rgb[k];
+        std::uint32_t rgb;
+        if (UneTeinte(proche, 1e-8, canaux, rgb)) return rgb;
+        return Rgb(Teinte(couleur, Exacte(i, j)));
     };
     // The colour of a fraction known within `erreur`, or the exact fraction's where a rounding
-    // edge lies that close. Certain when no edge does: the bins of the table around
-    // value − erreur and value + erreur count as many edges below them (the bins are coarser
-    // than most bounds: where they count differently, the edges themselves are looked at).
+    // edge lies that close.
     auto lent = [&](double valeur, double erreur, int i) __attribute__((noinline, cold)) {
-        if (!(valeur == valeur)) return exacte(i);
-        const int k = auDessus(valeur - erreur);
-        if (k != nSeuils && t[k] <= valeur + erreur) return exacte(i);
-        return rgb[k];
+        std::uint32_t rgb;
+        return UneTeinte(valeur, erreur, canaux, rgb) ? rgb : exacte(i);
     };
-    // The same for a value of the grid, where a rounding edge lies that close: first the
+    // The same for a value of the grid where a rounding edge lies that close: first the
     // table's value at the pixel, closer as a rule than the grid's.
-    auto repli = [&](double valeur, double erreur, int i) __attribute__((noinline, cold)) {
-        if (!(valeur == valeur)) return exacte(i);
-        const int k = auDessus(valeur - erreur);
-        if (k == nSeuils || t[k] > valeur + erreur) return rgb[k];
+    auto repli = [&](int i, double erreur) __attribute__((noinline, cold)) {
         const double x = a * i + b;
         double e;
         const double v = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)), e);
         return e < erreur ? lent(v, e, i) : exacte(i);
     };
-    auto choisir = [&](double valeur, double erreur, int i, auto&& plusPres) {
-        const double bas = std::min(std::max(valeur - erreur, 0.0), 1.0);
-        const double haut = std::min(std::max(valeur + erreur, 0.0), 1.0);
-        if (!(bas == bas && haut == haut)) return plusPres(valeur, erreur, i);
-        const std::uint16_t n = compte[static_cast<int>(bas * Seuils::Cases)];
-        if (n != compte[static_cast<int>(haut * Seuils::Cases) + 1]) return plusPres(valeur, erreur, i);
-        return rgb[n];
-    };
+    douteux_.clear();
+    erreursDouteux_.clear();
+    const bool quatreParQuatre =
+#ifdef KALVEN_OMBRE_AVX2
+        Avx2();
+#else
+        false;
+#endif
 
     // Within a cell of the grid whose neighbourhood of 5 × 5 nodes lies in one part of the
     // shadow, f is the bicubic interpolation of the 4 × 4 nodes around it, its error bounded
@@ -519,7 +899,20 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
                              -(v + 1) * v * (v - 2) / 2, (v + 1) * v * (v - 1) / 6};
     const Noeud* noeuds[4];
     for (int l = 0; l < 4; ++l) noeuds[l] = LigneNoeuds(std::min(rang - 1 + l, nRangs_));
-    const std::uint32_t plein = rgb[0], noir = Rgb(Teinte(couleur, 1));
+    const std::uint32_t plein = Rgb(couleur), noir = Rgb(Teinte(couleur, 1));
+    const TableFraction& table = Fractions();
+    const Extremes* bornes = nullptr;
+    // The node columns the piece's cells reach, each at the row's height: the fraction at the
+    // nodes weighted down the column, once for the cells that share it.
+    const int premiereCellule = (d - i0_) / maille_, derniereCellule = (f - 1 - i0_) / maille_;
+    const std::size_t nColonnes = static_cast<std::size_t>(derniereCellule - premiereCellule + 4);
+    colonnes_.resize(nColonnes);
+    double* colF = colonnes_.data();
+    for (std::size_t k = 0; k < nColonnes; ++k) {
+        const std::size_t q = static_cast<std::size_t>(premiereCellule) + k;
+        colF[k] = poids[0] * noeuds[0][q].f + poids[1] * noeuds[1][q].f + poids[2] * noeuds[2][q].f +
+                  poids[3] * noeuds[3][q].f;
+    }
     for (int i = d; i < f;) {
         const int cellule = (i - i0_) / maille_;
         const int premier = i0_ + cellule * maille_;
@@ -528,84 +921,107 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         // No shadow, or the umbra all over; or by the penumbra's edge (f grows there as the
         // power 3/2 of the distance inside, a convex function, so no larger than at the
         // corners) all of it below the first rounding edge.
-        if (c.zones == 1u || c.zones == 4u || (c.zones == 3u && c.plusGrand < 0.5 * t[0])) {
+        if (c.zones == 1u || c.zones == 4u || (c.zones == 3u && nSeuils > 0 && c.plusGrand < 0.5 * t[0])) {
             const std::uint32_t teinte = c.zones == 4u ? noir : plein;
             for (; i < finCellule; ++i) sortie[i] = teinte;
             continue;
         }
-        // The four node columns at the row's height, then the cubic through them along the
-        // row, u = (i − premier) / maille_ from the cell's left node, at the piece's pixels.
-        double valeurs[MailleMax];
+        // The cubic through the four node columns at the row's height along the row,
+        // u = (i − premier) / maille_ from the cell's left node, at the piece's pixels.
         const int n = finCellule - i, decalage = i - premier;
-        auto interpoler = [&](auto champ) {
-            double col[4];
-            for (int k = 0; k < 4; ++k)
-                col[k] = poids[0] * champ(noeuds[0][cellule + k]) +
-                         poids[1] * champ(noeuds[1][cellule + k]) +
-                         poids[2] * champ(noeuds[2][cellule + k]) +
-                         poids[3] * champ(noeuds[3][cellule + k]);
+        auto coefficients = [&](const double* col, double coef[4]) {
             const double a2 = 0.5 * (col[0] - 2 * col[1] + col[2]);
             const double a3 = (col[3] - 3 * col[2] + 3 * col[1] - col[0]) * (1.0 / 6);
             const double a1 = col[2] - col[1] - a2 - a3;
-            const double c0 = col[1], c1 = a1 * (1.0 / maille_), c2 = a2 * (1.0 / (maille_ * maille_)),
-                         c3 = a3 * (1.0 / (maille_ * maille_ * maille_));
-            for (int m = 0; m < n; ++m) {
-                const double u = static_cast<double>(m + decalage);
-                valeurs[m] = c0 + u * (c1 + u * (c2 + u * c3));
-            }
+            coef[0] = col[1];
+            coef[1] = a1 * (1.0 / maille_);
+            coef[2] = a2 * (1.0 / (maille_ * maille_));
+            coef[3] = a3 * (1.0 / (maille_ * maille_ * maille_));
         };
         if (c.cubique) {
-            interpoler([](const Noeud& noeud) { return noeud.f; });
-            const double erreur = c.erreur;
-            for (int m = 0; m < n; ++m) sortie[i + m] = choisir(valeurs[m], erreur, i + m, repli);
+            double coef[4];
+            coefficients(colF + (cellule - premiereCellule), coef);
+            unsigned incertains =
+#ifdef KALVEN_OMBRE_AVX2
+                quatreParQuatre ? CubiqueAvx2(coef, decalage, n, c.erreur, canaux, sortie + i) :
+#endif
+                                CubiqueUnParUn(coef, decalage, n, c.erreur, canaux, sortie + i);
+            for (; incertains; incertains &= incertains - 1) {
+                douteux_.push_back(i + std::countr_zero(incertains));
+                erreursDouteux_.push_back(c.erreur);
+            }
             i = finCellule;
             continue;
         }
         // By an edge of the shadow: the pixels certainly beyond the first rounding edge or
-        // within the last from the distance, the others from the table.
-        const Extremes* bornes = nullptr;
-        double zetas[MailleMax];
+        // within the last from the distance, the others from the table; those left in doubt
+        // from each pixel's point.
+        unsigned incertains = (1u << n) - 1;
         if (c.ecartCubique && nSeuils > 0) {
-            interpoler([](const Noeud& noeud) { return noeud.zeta; });
-            std::copy(valeurs, valeurs + n, zetas);
-            interpoler([](const Noeud& noeud) { return noeud.ecart2; });
-            bornes = &ExtremesDe(couleur, t[0], t[nSeuils - 1]);
+            if (!bornes) bornes = &ExtremesDe(couleur, t[0], t[nSeuils - 1]);
+            // The table's error, then what the errors of s and ρ make of f.
+            Bord bord{{}, {}, decalage, n, c.carre, c.erreurEcart, std::sqrt(c.erreurEcart),
+                      2.3 * c.erreurRapport + 1e-7, bornes->plein, bornes->noir, plein, noir};
+            // The cell's own four node columns: few cells lie by an edge.
+            auto quatreColonnes = [&](double Noeud::*champ, double col[4]) {
+                for (int k = 0; k < 4; ++k) {
+                    const int q = cellule + k;
+                    col[k] = poids[0] * (noeuds[0][q].*champ) + poids[1] * (noeuds[1][q].*champ) +
+                             poids[2] * (noeuds[2][q].*champ) + poids[3] * (noeuds[3][q].*champ);
+                }
+                return col;
+            };
+            double colEcart[4], colRapport[4];
+            coefficients(quatreColonnes(c.carre ? &Noeud::ecart2 : &Noeud::ecart, colEcart),
+                         bord.coefEcart);
+            coefficients(quatreColonnes(&Noeud::rapport, colRapport), bord.coefRapport);
+            incertains =
+#ifdef KALVEN_OMBRE_AVX2
+                quatreParQuatre ? BordAvx2(bord, table, canaux, sortie + i) :
+#endif
+                                BordUnParUn(bord, table, canaux, sortie + i);
         }
-        for (int m = 0; i < finCellule; ++i, ++m) {
-            if (bornes) {
-                if (valeurs[m] - c.erreurEcart > bornes->plein2) {
-                    sortie[i] = plein;
-                    continue;
-                }
-                if (valeurs[m] + c.erreurEcart < bornes->noir2) {
-                    sortie[i] = noir;
-                    continue;
-                }
-                // The fraction from the table at the interpolated distance and height, within
-                // the table's bound and what the errors of both make of it: f changes with the
-                // distance s by at most 2/π (the common chord over the Sun's area) and with the
-                // ratio of the radii ρ by at most 2ρ (the Moon's rim within the Sun).
-                const double q = valeurs[m], eq = c.erreurEcart;
-                const double zeta = zetas[m];
-                const double rho = RapportDisques(zeta);
-                const double s = std::sqrt(std::max(q, 0.0));
-                const double es = std::max(std::sqrt(q + eq) - s, s - std::sqrt(std::max(q - eq, 0.0)));
-                double erreur;
-                const double valeur = Fractions()(s, rho, erreur);
-                erreur += 0.65 * es + 2.3 * bornes->penteRho * c.erreurZeta + 1e-7;
-                if (erreur < 1e-3 && valeur == valeur) {
-                    sortie[i] = choisir(valeur, erreur, i, lent);
-                    continue;
-                }
-            }
-            const double x = a * i + b;
+        for (; incertains; incertains &= incertains - 1) {
+            const int m = std::countr_zero(incertains);
+            const double x = a * (i + m) + b;
             double erreur;
             const double valeur = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)), erreur);
-            sortie[i] = choisir(valeur, erreur, i, lent);
+            std::uint32_t rgb;
+            sortie[i + m] = UneTeinte(valeur, erreur, canaux, rgb) ? rgb : exacte(i + m);
         }
+        i = finCellule;
+    }
+    // The grid's doubtful pixels from the table at each one's point, then the exact fraction.
+    const int nDouteux = static_cast<int>(douteux_.size());
+#ifdef KALVEN_OMBRE_AVX2
+    if (quatreParQuatre && nDouteux > 0) {
+        const Approche approche{{versZ_[0], versZ_[1], versZ_[2]},
+                                {{versPlan_[0][0], versPlan_[0][1], versPlan_[0][2]},
+                                 {versPlan_[1][0], versPlan_[1][1], versPlan_[1][2]},
+                                 {versPlan_[2][0], versPlan_[2][1], versPlan_[2][2]}},
+                                ombre_.X, ombre_.Y, ombre_.L1, ombre_.L2, ombre_.TanF1, ombre_.TanF2,
+                                a, b, y, r2};
+        restants_.resize(douteux_.size());
+        const int n = ApprocheesAvx2(approche, douteux_.data(), erreursDouteux_.data(), nDouteux,
+                                     table, canaux, sortie, restants_.data());
+        for (int k = 0; k < n; ++k) sortie[restants_[static_cast<std::size_t>(k)]] = exacte(restants_[static_cast<std::size_t>(k)]);
+    } else
+#endif
+    {
+        for (int k = 0; k < nDouteux; ++k)
+            sortie[douteux_[static_cast<std::size_t>(k)]] =
+                repli(douteux_[static_cast<std::size_t>(k)], erreursDouteux_[static_cast<std::size_t>(k)]);
     }
     surface.PixelsRgb(j, d, std::span<const std::uint32_t>(rangee.data(), static_cast<std::size_t>(f - d)));
     if (fin > f) surface.Plage(j, f, fin, couleur);
+}
+
+void AttenuerQuatreParQuatre(bool oui) {
+#ifdef KALVEN_OMBRE_AVX2
+    quatreParQuatrePermis.store(oui, std::memory_order_relaxed);
+#else
+    (void)oui;
+#endif
 }
 
 std::optional<OmbreCourante> SuiviEclipse::A(double t) {

@@ -32,9 +32,14 @@ class AttenuationOmbre {
     int maille_ = 8; // pixels between nodes of the grid
     struct Noeud {
         double f = 0;
-        double ecart2 = 0; // (distance from the axis / the Sun's radius there)²
-        double zeta = 0;   // the height above the fundamental plane
+        double ecart = 0;   // the distance from the axis in the Sun's radius there
+        double ecart2 = 0;  // its square, smooth across the axis
+        double erreur = 0;  // how far f may lie from the exact fraction
+        double rapport = 0; // the ratio of the Moon's radius to the Sun's there
         unsigned char zone = 0; // 0 no shadow, 1 partial, 2 umbra, 3 within an antumbra, 4 none
+        // |fourth difference| of f, ecart and rapport along the row, over this node and the
+        // four after it.
+        double dxF = 0, dxEcart = 0, dxEcart2 = 0, dxRapport = 0;
     };
     PointPlan Point(double x, double y, double z) const;
     double Exacte(int i, int j) const;
@@ -46,21 +51,33 @@ class AttenuationOmbre {
         unsigned zones = 0;
         bool cubique = false;
         double erreur = 0, plusGrand = 0;
-        bool ecartCubique = false; // ecart2 and zeta interpolated, within these
-        double erreurEcart = 0, erreurZeta = 0;
+        bool ecartCubique = false; // ecart and rapport interpolated, within these
+        double erreurEcart = 0, erreurRapport = 0;
+        bool carre = false; // near the axis: the square of the distance interpolated instead
     };
-    // For a colour, the squared normalised distances beyond which no pixel is dimmed and within
-    // which every pixel is black (−1 when none is), whatever the ratio of the discs.
+    // For a colour, the normalised distances beyond which no pixel is dimmed and within which
+    // every pixel is black (−1 when none is), whatever the ratio of the discs.
     struct Extremes {
         Couleur couleur;
-        double plein2 = 1e300, noir2 = -1;
-        double penteRho = 0; // bound of |dρ/dζ|
+        double plein = 1e300, noir = -1;
     };
     const Extremes& ExtremesDe(Couleur couleur, double premier, double dernier);
     // The ratio of the Moon's disc to the Sun's seen from a height above the fundamental plane.
     double RapportDisques(double zeta) const;
     std::vector<Extremes> extremes_;
     const Cellule* LigneCellules(int rang);
+    // Down a column of nodes, for a row of cells: the kinds of its first four and of its five
+    // nodes (a bit per zone) and the |fourth differences| over the five.
+    struct Colonne {
+        unsigned quatre = 0, cinq = 0;
+        double dyF = 0, dyEcart = 0, dyEcart2 = 0, dyRapport = 0;
+        double ecartMin = 0; // the least distance of the five
+        double erreurMax = 0; // the largest error of the five fractions
+    };
+    std::vector<Colonne> parColonne_;
+    std::vector<double> colonnes_; // the node columns at a row's height (Remplir)
+    std::vector<int> douteux_, restants_; // a row's pixels left in doubt by the grid
+    std::vector<double> erreursDouteux_;
     std::vector<Cellule> cellules_;
     std::vector<bool> cellulesFaites_;
 
@@ -76,6 +93,10 @@ class AttenuationOmbre {
     int i0_ = 0, i1_ = -1, j0_ = 0, j1_ = -1;
     bool active_ = false;
 };
+
+// Whether the shadow's pass decides four pixels at a time where the processor allows it (the
+// default) or one at a time: the same pixels either way.
+void AttenuerQuatreParQuatre(bool oui);
 
 // The shadow at the instant of a frame, from the precise engine, with the eclipse it belongs to
 // (kept from frame to frame while the same eclipse goes on) and its central line.

@@ -78,11 +78,16 @@ TEST(Ombre, ChaquePixelEclaireEstAttenueDeLaFractionCachee) {
         {"ombre, zoom 8", totale.Maximum, totale.Lieu.Latitude, totale.Lieu.LonOuest, 8, 1},
         {"anneau, zoom 8", annulaire.Maximum, annulaire.Lieu.Latitude, annulaire.Lieu.LonOuest, 8, 0},
     };
+    // Both ways of deciding the pixels, four at a time and one at a time.
+    for (const bool quatre : {true, false})
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
+        SCOPED_TRACE(quatre ? "quatre par quatre" : "un par un");
         constexpr int n = 537;
         const Projection p(c.phi, c.lambda, c.grs, EchelleDessin / 2 - 2, EchelleDessin / 2);
+        AttenuerQuatreParQuatre(quatre);
         const Images im = Dessiner(p, n, c.t);
+        AttenuerQuatreParQuatre(true);
         const OmbreLune o = OmbreALInstant(c.t);
         const double unite = EchelleDessin / n;
         int attenues = 0, noirs = 0, fautes = 0, partiels = 0;
