@@ -2,8 +2,12 @@
 
 #include "render/graticule.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <cstring>
 
 namespace kalven {
 
@@ -17,6 +21,35 @@ bool MemeCible(const AppelsPasse& appels, const Surface& surface) {
                std::bit_cast<std::uint64_t>(surface.HauteurEchelle()) &&
            appels.ColonnesPixels() == surface.ColonnesPixels() &&
            appels.LignesPixels() == surface.LignesPixels();
+}
+
+// The settings of a surface and the calls drawn on it, which decide the pixels a kept layer
+// writes.
+std::string OctetsCalque(const ReglagesSurfaceQt& reglages, const AppelsPasse& appels) {
+    std::string octets;
+    const auto ajouter = [&](const auto& valeur) { octets.append(OctetsDe(valeur)); };
+    ajouter(reglages.LargeurPixels);
+    ajouter(reglages.HauteurPixels);
+    ajouter(reglages.LargeurEchelle);
+    ajouter(reglages.HauteurEchelle);
+    ajouter(reglages.Epaisseur);
+    ajouter(reglages.Resolution);
+    ajouter(reglages.PointsPolice);
+    ajouter(reglages.Gras);
+    ajouter(reglages.NomPolice.size());
+    octets.append(reglages.NomPolice);
+    appels.AjouterOctets(octets);
+    return octets;
+}
+
+// x times a / 255 in each of the four bytes of x, rounded as the raster engine rounds it.
+inline std::uint32_t OctetsFois(std::uint32_t x, std::uint32_t a) {
+    std::uint64_t t = ((static_cast<std::uint64_t>(x) | static_cast<std::uint64_t>(x) << 24) &
+                       0x00ff00ff00ff00ffull) *
+                      a;
+    t = (t + ((t >> 8) & 0x00ff00ff00ff00ffull) + 0x0080008000800080ull) >> 8;
+    t &= 0x00ff00ff00ff00ffull;
+    return static_cast<std::uint32_t>(t) | static_cast<std::uint32_t>(t >> 24);
 }
 
 // Pixels of a picture at most, for the flat-colour layer: beyond it the calls are drawn.
@@ -56,6 +89,11 @@ void AppelsPasse::AjouterOctets(std::string& octets) const {
     }
     ajouter(traits_.size());
     octets.append(OctetsDe(traits_.data(), traits_.size()));
+}
+
+bool AppelsPasse::AvecTextes() const {
+    return std::any_of(appels_.begin(), appels_.end(),
+                       [](const Appel& a) { return a.Debut == a.Fin; });
 }
 
 void AppelsPasse::Rejouer(Surface& surface) const {
@@ -126,13 +164,15 @@ bool CalqueFixe::preparer(const AppelsPasse& appels) {
         else
             suites_.push_back({p, 1});
     }
-    // The values of a pixel on every colour side by side: the frame reads one of them.
-    valeurs_.resize(pixels_.size() * nombreFonds);
+    // The values of the pixels on each colour, one colour after the other: on a picture of one
+    // colour a run of pixels is a run of values.
+    const std::size_t n = pixels_.size();
+    valeurs_.resize(n * nombreFonds);
     for (std::size_t k = 0; k < nombreFonds; ++k) {
         const QImage image = surFond(fonds_[k]);
         const QRgb* bits = reinterpret_cast<const QRgb*>(image.constBits());
-        for (std::size_t p = 0; p < pixels_.size(); ++p)
-            valeurs_[p * nombreFonds + k] = bits[pixels_[p]];
+        for (std::size_t p = 0; p < n; ++p)
+            valeurs_[k * n + p] = bits[pixels_[p]];
     }
     return true;
 }
@@ -168,36 +208,23 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
         return false;
     }
 
-    if (octets_.empty()) {
-        const auto ajouter = [&](const auto& valeur) { octets_.append(OctetsDe(valeur)); };
-        ajouter(reglages.LargeurPixels);
-        ajouter(reglages.HauteurPixels);
-        ajouter(reglages.LargeurEchelle);
-        ajouter(reglages.HauteurEchelle);
-        ajouter(reglages.Epaisseur);
-        ajouter(reglages.Resolution);
-        ajouter(reglages.PointsPolice);
-        ajouter(reglages.Gras);
-        ajouter(reglages.NomPolice.size());
-        octets_.append(reglages.NomPolice);
-        appels.AjouterOctets(octets_);
-    }
+    if (octets_.empty()) octets_ = OctetsCalque(reglages, appels);
     // Each pixel written from its own value and the calls alone.
     QImage& image = surface.PixelsAEcrire(zone_, octets_);
     // Rows follow one another without a gap in a 32-bit picture.
     QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
     const std::size_t nombreFonds = fonds_.size();
+    const std::size_t n = pixels_.size();
     if (unies.size() == 1) {
         // One colour everywhere (a cleared picture): the pixels of that colour, run by run.
         const QRgb* valeurs =
             valeurs_.data() +
-            (std::find(fonds_.begin(), fonds_.end(), unies.front()) - fonds_.begin());
-        for (const Suite& suite : suites_) {
-            QRgb* debut = bits + pixels_[suite.Rang];
-            const QRgb* source = valeurs + suite.Rang * nombreFonds;
-            for (std::size_t i = 0; i < suite.Longueur; ++i)
-                debut[i] = source[i * nombreFonds];
-        }
+            static_cast<std::size_t>(std::find(fonds_.begin(), fonds_.end(), unies.front()) -
+                                     fonds_.begin()) *
+                n;
+        for (const Suite& suite : suites_)
+            std::memcpy(bits + pixels_[suite.Rang], valeurs + suite.Rang,
+                        suite.Longueur * sizeof(QRgb));
         return true;
     }
     // Neighbouring pixels mostly share their colour: the last one found is tried first.
@@ -214,8 +241,145 @@ bool CalqueFixe::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQ
                 continue;
             }
         }
-        pixel = valeurs_[p * nombreFonds + k];
+        pixel = valeurs_[k * n + p];
     }
+    return true;
+}
+
+void CalqueTraits::Oublier() {
+    cle_.reset();
+    reglages_.reset();
+    etapes_.clear();
+    pret_ = false;
+    refuse_ = false;
+    zone_ = QRect();
+    octets_.clear();
+}
+
+void CalqueTraits::Appliquer(std::span<const Etape> etapes, QImage& image) {
+    // Rows follow one another without a gap in a 32-bit picture.
+    QRgb* bits = reinterpret_cast<QRgb*>(image.bits());
+    for (const Etape& e : etapes) {
+        QRgb& pixel = bits[e.Pixel];
+        pixel = e.Terme + OctetsFois(pixel, 255 - (e.Terme >> 24));
+    }
+}
+
+bool CalqueTraits::preparer(const AppelsPasse& appels, SurfaceQt& cible) {
+    const ReglagesSurfaceQt& r = *reglages_;
+    if (r.Epaisseur != 1 || appels.AvecTextes()) return false;
+    const int largeur = r.LargeurPixels, hauteur = r.HauteurPixels;
+    // Each segment alone in white on black: every channel of a pixel it covers then reads its
+    // coverage.
+    QImage essai(largeur, hauteur, QImage::Format_RGB32);
+    essai.fill(Qt::black);
+    std::vector<std::pair<Etape, std::size_t>> etapes; // with the rank of the segment
+    bool forme = true;
+    std::size_t rang = 0;
+    {
+        QPainter p(&essai);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(cible.StyloTrait({255, 255, 255}));
+        // The painter draws straight into the picture's rows, which are read as it goes.
+        QRgb* bits = reinterpret_cast<QRgb*>(const_cast<uchar*>(essai.constBits()));
+        appels.PourChaqueSegment([&](const Surface::Trait& trait, Couleur couleur) {
+            ++rang;
+            if (!forme) return;
+            const std::optional<QLineF> ligne = cible.LignePixels(trait);
+            if (!ligne) return;
+            p.drawLine(*ligne);
+            const QRect boite =
+                QRect(QPoint(static_cast<int>(std::floor(std::min(ligne->x1(), ligne->x2()))) - 2,
+                             static_cast<int>(std::floor(std::min(ligne->y1(), ligne->y2()))) - 2),
+                      QPoint(static_cast<int>(std::ceil(std::max(ligne->x1(), ligne->x2()))) + 2,
+                             static_cast<int>(std::ceil(std::max(ligne->y1(), ligne->y2()))) + 2)) &
+                essai.rect();
+            const QRgb c = qRgb(std::clamp(couleur.r, 0, 255), std::clamp(couleur.g, 0, 255),
+                                std::clamp(couleur.b, 0, 255));
+            for (int j = boite.top(); j <= boite.bottom(); ++j) {
+                QRgb* rangee = bits + static_cast<std::size_t>(j) * largeur;
+                for (int i = boite.left(); i <= boite.right(); ++i) {
+                    const QRgb v = rangee[i] & 0xFFFFFFu;
+                    if (v == 0) continue;
+                    const std::uint32_t a = v & 0xFF;
+                    if (v != (a << 16 | a << 8 | a)) forme = false;
+                    etapes.push_back({{static_cast<std::uint32_t>(j * largeur + i), OctetsFois(c, a)},
+                                      rang});
+                    rangee[i] = 0xFF000000u;
+                }
+            }
+        });
+    }
+    if (!forme || etapes.size() > ValeursMax) return false;
+    // Pixel by pixel, each one's steps in the order of the segments.
+    std::sort(etapes.begin(), etapes.end(), [](const auto& x, const auto& y) {
+        return x.first.Pixel != y.first.Pixel ? x.first.Pixel < y.first.Pixel
+                                              : x.second < y.second;
+    });
+    etapes_.clear();
+    etapes_.reserve(etapes.size());
+    for (const auto& e : etapes)
+        etapes_.push_back(e.first);
+    zone_ = QRect();
+    if (!etapes_.empty()) {
+        std::uint32_t gauche = static_cast<std::uint32_t>(largeur), droite = 0;
+        for (const Etape& e : etapes_) {
+            gauche = std::min(gauche, e.Pixel % static_cast<std::uint32_t>(largeur));
+            droite = std::max(droite, e.Pixel % static_cast<std::uint32_t>(largeur));
+        }
+        zone_ = QRect(
+            QPoint(static_cast<int>(gauche), static_cast<int>(etapes_.front().Pixel / largeur)),
+            QPoint(static_cast<int>(droite), static_cast<int>(etapes_.back().Pixel / largeur)));
+    }
+    // The steps against the pass on pictures of one colour each, whose channels take many
+    // values: every pixel of the picture as the pass leaves it.
+    const Couleur fonds[] = {{0, 0, 0},       {255, 255, 255}, {1, 128, 254},
+                             {200, 37, 99},   {90, 250, 15},   {33, 66, 177}};
+    for (const Couleur& fond : fonds) {
+        SurfaceQt passe(r);
+        for (int j = 0; j < hauteur; ++j)
+            passe.Plage(j, 0, largeur, fond);
+        QImage image = passe.Image().copy();
+        appels.Rejouer(passe);
+        Appliquer(etapes_, image);
+        const QImage& attendu = passe.Image();
+        for (int j = 0; j < hauteur; ++j)
+            if (std::memcmp(image.constScanLine(j), attendu.constScanLine(j),
+                            static_cast<std::size_t>(largeur) * 4) != 0)
+                return false;
+    }
+    return true;
+}
+
+bool CalqueTraits::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQt& surface) {
+    // The font does not decide the pixels of segments.
+    ReglagesSurfaceQt reglages = surface.Reglages();
+    reglages.NomPolice.clear();
+    reglages.PointsPolice = 0;
+    reglages.Gras = false;
+    if (static_cast<std::int64_t>(reglages.LargeurPixels) * reglages.HauteurPixels >
+        PixelsCalqueMax)
+        return false;
+    if (cle_ != cle || reglages_ != reglages) {
+        // A view drawn once (a still picture) is drawn from its calls: its steps are kept from
+        // the second frame of the view on.
+        Oublier();
+        cle_ = cle;
+        reglages_ = reglages;
+        return false;
+    }
+    if (refuse_) return false;
+    if (!pret_) {
+        if (!preparer(appels, surface)) {
+            etapes_.clear();
+            refuse_ = true;
+            return false;
+        }
+        octets_ = OctetsCalque(reglages, appels);
+        pret_ = true;
+    }
+    // Each pixel written from its own value and the calls alone.
+    Appliquer(etapes_, surface.PixelsAEcrire(zone_, octets_));
     return true;
 }
 
@@ -248,12 +412,15 @@ ResultatCotes CacheCotes::Dessiner(const Projection& projection, Surface& surfac
         contourComplet != contourComplet_ ||
         !std::equal(contour.begin(), contour.end(), contour_.begin(), contour_.end(), memePoint)) {
         appels_.emplace(surface);
+        calque_.Oublier();
         resultat_ = PasseCotes(projection, *appels_, contour, contourComplet);
         cle_ = cle;
         contour_.assign(contour.begin(), contour.end());
         contourComplet_ = contourComplet;
     }
     if (!appels_->Complet()) return PasseCotes(projection, surface, contour, contourComplet);
+    if (auto* qt = dynamic_cast<SurfaceQt*>(&surface); qt && calque_.Dessiner(cle, *appels_, *qt))
+        return resultat_;
     appels_->Rejouer(surface);
     return resultat_;
 }

@@ -33,6 +33,13 @@ class AppelsPasse : public Surface {
     // Draws the calls kept on `surface`, segments of one colour together.
     void Rejouer(Surface& surface) const;
     std::size_t NombreSegments() const { return traits_.size(); }
+    bool AvecTextes() const;
+    // The segments kept, in the order drawn, each with its colour.
+    template <typename F> void PourChaqueSegment(F&& f) const {
+        for (const Appel& a : appels_)
+            for (std::size_t i = a.Debut; i < a.Fin; ++i)
+                f(traits_[i], a.Trait);
+    }
     // Appends the bytes of the calls kept: the same bytes, the same calls.
     void AjouterOctets(std::string& octets) const;
 
@@ -87,13 +94,52 @@ class CalqueFixe {
     std::vector<QRgb> fonds_;           // the flat colours kept
     std::vector<std::uint32_t> pixels_; // offsets of the pixels the pass changes
     std::vector<QRgb>
-        valeurs_; // those pixels after the pass: pixel p on colour k at p * colours + k
+        valeurs_; // those pixels after the pass: pixel p on colour k at k * pixels + p
     struct Suite {
         std::size_t Rang, Longueur; // pixels_[Rang] and the Longueur - 1 that follow it in a row
     };
     std::vector<Suite> suites_;
     bool refuse_ = false; // the view's pixels are too many to keep
     QRect zone_;          // holds every pixel of pixels_
+    std::string octets_;  // the settings and the calls, which decide the pixels written
+};
+
+// The pixels a pass of one-pixel segments leaves on any picture, kept as what each pixel becomes
+// from its value before. An antialiased solid pen over an opaque pixel d with coverage a gives,
+// channel by channel, d' = c a / 255 + d (255 - a) / 255, each product rounded as the raster
+// engine rounds it; a pixel under several segments goes through their steps in the order drawn.
+// The coverages are read segment by segment on a black picture; the steps are checked against
+// the pass itself on pictures of several colours, and a view whose steps do not give every pixel
+// as the pass does is drawn from its calls.
+class CalqueTraits {
+  public:
+    // Draws `appels` onto `surface` through the steps kept, when the view, the calls and the
+    // surface's settings are those of the call before; false (nothing drawn) otherwise. `cle`:
+    // the view the calls were made for.
+    bool Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQt& surface);
+    void Oublier();
+
+    // One step of a pixel: d' = Terme + d (255 - a) / 255 per channel, where Terme is the pen's
+    // colour times the coverage a, which its alpha byte holds.
+    struct Etape {
+        std::uint32_t Pixel; // offset in the picture
+        std::uint32_t Terme;
+    };
+    // The steps of each pixel, pixels in order, as kept for the view (empty before).
+    const std::vector<Etape>& Etapes() const { return etapes_; }
+    // The pixels of a picture after the steps: each pixel through its steps, in order.
+    static void Appliquer(std::span<const Etape> etapes, QImage& image);
+
+  private:
+    // False when the steps do not give the pass's pixels, or would be too many.
+    bool preparer(const AppelsPasse& appels, SurfaceQt& cible);
+
+    std::optional<CleVue> cle_;
+    std::optional<ReglagesSurfaceQt> reglages_;
+    std::vector<Etape> etapes_;
+    bool pret_ = false;
+    bool refuse_ = false; // the view is drawn from its calls
+    QRect zone_;          // holds every pixel of etapes_
     std::string octets_;  // the settings and the calls, which decide the pixels written
 };
 
@@ -113,6 +159,8 @@ class CacheCotes {
   public:
     ResultatCotes Dessiner(const Projection& projection, Surface& surface,
                            std::span<const PointCote> contour, bool contourComplet);
+    // The steps kept for the view, drawn from its second frame on a SurfaceQt.
+    const CalqueTraits& Calque() const { return calque_; }
 
   private:
     std::optional<CleVue> cle_;
@@ -120,6 +168,7 @@ class CacheCotes {
     bool contourComplet_ = true;
     std::optional<AppelsPasse> appels_;
     ResultatCotes resultat_;
+    CalqueTraits calque_;
 };
 
 // What a frame keeps of its fixed layers.

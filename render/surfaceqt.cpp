@@ -354,17 +354,28 @@ void SurfaceQt::EpaisseurTrait(int pixels) {
     epaisseur_ = std::clamp(pixels, 1, EpaisseurMax);
 }
 
-void SurfaceQt::Segment(double x1, double y1, double x2, double y2, Couleur couleur) {
-    QPointF a = versPixels(x1, y1), b = versPixels(x2, y2);
-    if (!Fini(a) || !Fini(b)) return;
+std::optional<QLineF> SurfaceQt::LignePixels(const Trait& t) const {
+    QPointF a = versPixels(t.X1, t.Y1), b = versPixels(t.X2, t.Y2);
+    if (!Fini(a) || !Fini(b)) return std::nullopt;
     if (!Couper(a, b, -MargePixels, -MargePixels, image_.width() + MargePixels,
                 image_.height() + MargePixels))
-        return;
+        return std::nullopt;
+    return QLineF(a, b);
+}
+
+QPen SurfaceQt::StyloTrait(Couleur couleur) const {
     QPen stylo(VersQColor(couleur), epaisseur_);
     stylo.setCosmetic(true);
     stylo.setCapStyle(Qt::FlatCap);
+    return stylo;
+}
+
+void SurfaceQt::Segment(double x1, double y1, double x2, double y2, Couleur couleur) {
+    const std::optional<QLineF> ligne = LignePixels({x1, y1, x2, y2});
+    if (!ligne) return;
+    const QPointF a = ligne->p1(), b = ligne->p2();
     QPainter& p = peintre();
-    p.setPen(stylo);
+    p.setPen(StyloTrait(couleur));
     p.drawLine(a, b);
     unies_ = false;
     if (suivi_ && journalComplet_)
@@ -382,21 +393,11 @@ void SurfaceQt::Segments(const Trait* traits, std::size_t nombre, Couleur couleu
         return;
     }
     lignes_.clear();
-    for (std::size_t i = 0; i < nombre; ++i) {
-        QPointF a = versPixels(traits[i].X1, traits[i].Y1),
-                b = versPixels(traits[i].X2, traits[i].Y2);
-        if (!Fini(a) || !Fini(b)) continue;
-        if (!Couper(a, b, -MargePixels, -MargePixels, image_.width() + MargePixels,
-                    image_.height() + MargePixels))
-            continue;
-        lignes_.emplace_back(a, b);
-    }
+    for (std::size_t i = 0; i < nombre; ++i)
+        if (const std::optional<QLineF> ligne = LignePixels(traits[i])) lignes_.push_back(*ligne);
     if (lignes_.empty()) return;
-    QPen stylo(VersQColor(couleur), epaisseur_);
-    stylo.setCosmetic(true);
-    stylo.setCapStyle(Qt::FlatCap);
     QPainter& p = peintre();
-    p.setPen(stylo);
+    p.setPen(StyloTrait(couleur));
     p.drawLines(lignes_.data(), static_cast<int>(lignes_.size()));
     unies_ = false;
     if (suivi_ && journalComplet_) {

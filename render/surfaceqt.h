@@ -7,12 +7,14 @@
 #include <QFont>
 #include <QImage>
 #include <QLineF>
+#include <QPen>
 #include <QPointF>
 #include <QRect>
 #include <QRegion>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -103,6 +105,11 @@ class SurfaceQt : public Surface {
 
     // The picture as drawn so far (any painting in progress is finished first).
     const QImage& Image() const;
+
+    // What Segment and Segments draw for a segment, in pixels of the picture: the line cut to
+    // near the picture, or nothing when none of it shows; and the pen they draw it with.
+    std::optional<QLineF> LignePixels(const Trait& trait) const;
+    QPen StyloTrait(Couleur couleur) const;
 
     ReglagesSurfaceQt Reglages() const;
     // The colours of the picture, when it holds nothing but flat colours: black after a

@@ -202,6 +202,123 @@ TEST(CacheCouches, CotesAuPixelPresDeLaPasseQuandLaVueOuLeContourChange) {
     }
 }
 
+// Under the layer of segments kept as steps: a picture whose every pixel has its own colour and
+// changes from frame to frame, then discs, lines and texts drawn over the night.
+void Dessous(SurfaceQt& s, int cadre, const Projection& projection) {
+    s.Effacer();
+    if (cadre % 2 == 0) {
+        QImage& image = s.PixelsAEcrire();
+        for (int j = 0; j < image.height(); ++j)
+            for (int i = 0; i < image.width(); ++i)
+                image.setPixel(i, j, qRgb((i * 7 + cadre * 31) % 256, (j * 5 + i) % 256,
+                                          (i * j + cadre * 97) % 256));
+    } else {
+        PasseNuit(projection, s, {10.0 * cadre, 20.0 * cadre});
+        for (int k = 0; k < 12; ++k)
+            s.Cercle(10 + 15 * k, 20 + 13 * k + cadre, 3 + k % 4, {255, 255, 255},
+                     {k * 20, 255 - k * 20, 60}, k % 2 == 0);
+        s.Segment(0, 5.0 * cadre, EchelleDessin, EchelleDessin - 3, {200, 0, 200});
+        s.Police("MS Sans Serif", 8.25, true);
+        s.Texte(30, 40 + cadre, "SOLEIL", {255, 100, 100});
+    }
+}
+
+// Segments over one another, as the coastlines' joints and crossings have them: the same one
+// twice, crossing, overlapping side by side, joined end to end at sharp and shallow angles,
+// shorter than a pixel, running off the picture, in two colours.
+std::vector<std::pair<Surface::Trait, Couleur>> TraitsSuperposes() {
+    const Couleur cyan{0, 255, 255}, mauve{192, 128, 255};
+    std::vector<std::pair<Surface::Trait, Couleur>> t = {
+        {{10, 10, 150, 120}, cyan},       {{10, 120, 150, 10}, cyan},
+        {{10, 10, 150, 120}, cyan},       {{20, 60.3, 170, 60.3}, cyan},
+        {{20, 60.8, 170, 61.1}, cyan},    {{30.25, 170, 31.75, 171.5}, cyan},
+        {{-500, 50, 900, 80}, cyan},      {{90, 90, 90.2, 90.1}, cyan},
+        {{40, 140, 150, 150}, mauve},     {{40, 141, 150, 149}, mauve},
+        {{100, 20, 101, 180}, mauve},     {{100.4, 20, 100.9, 180}, cyan}};
+    // A line of short segments end to end, turning.
+    double x = 20, y = 100;
+    for (int k = 0; k < 40; ++k) {
+        const double nx = x + 3 + (k % 3), ny = y + ((k % 5) - 2) * 1.7;
+        t.push_back({{x, y, nx, ny}, cyan});
+        x = nx;
+        y = ny;
+    }
+    return t;
+}
+
+TEST(CacheCouches, TraitsEnEtapesAuPixelPresDesAppelsSurUneImageQuiChange) {
+    const Projection projection = Vues[0].Faire();
+    for (int pixels : {537, 300}) {
+        SCOPED_TRACE(pixels);
+        SurfaceQt cible(pixels, pixels);
+        AppelsPasse appels(cible);
+        for (const auto& [trait, couleur] : TraitsSuperposes())
+            appels.Segment(trait.X1, trait.Y1, trait.X2, trait.Y2, couleur);
+        CalqueTraits calque;
+        const CleVue cle(projection);
+        SurfaceQt passe(pixels, pixels);
+        for (int cadre = 0; cadre < 5; ++cadre) {
+            SCOPED_TRACE(cadre);
+            Dessous(cible, cadre, projection);
+            Dessous(passe, cadre, projection);
+            const bool etapes = calque.Dessiner(cle, appels, cible);
+            // The first frame of a view is drawn from its calls, the next ones from the steps.
+            EXPECT_EQ(etapes, cadre > 0);
+            if (!etapes) appels.Rejouer(cible);
+            appels.Rejouer(passe);
+            ASSERT_EQ(PixelsDifferents(cible.Image(), passe.Image()), 0);
+        }
+        // The fixture has pixels under two segments and more, and the steps cover the lines.
+        std::size_t multiples = 0;
+        const auto& e = calque.Etapes();
+        for (std::size_t i = 1; i < e.size(); ++i)
+            multiples += e[i].Pixel == e[i - 1].Pixel;
+        EXPECT_GT(multiples, 100u);
+        EXPECT_GT(e.size(), 1000u);
+    }
+}
+
+TEST(CacheCouches, TraitsEnEtapesRefusesPourUnTraitEpaisOuDesTextes) {
+    const Projection projection = Vues[0].Faire();
+    const CleVue cle(projection);
+    for (int cas = 0; cas < 2; ++cas) {
+        SurfaceQt cible(300, 300);
+        if (cas == 0) cible.EpaisseurTrait(3);
+        AppelsPasse appels(cible);
+        appels.Segment(10, 10, 150, 120, {0, 255, 255});
+        if (cas == 1) appels.Texte(20, 20, "A", {255, 255, 255});
+        CalqueTraits calque;
+        for (int cadre = 0; cadre < 3; ++cadre)
+            EXPECT_FALSE(calque.Dessiner(cle, appels, cible)) << cas << " " << cadre;
+    }
+}
+
+// The coastlines of the window's frames: the view stays while the layers drawn before them
+// move, and every pixel is the pass's.
+TEST(CacheCouches, CotesEnEtapesCadreApresCadre) {
+    const ResultatContour lu = LireContour(std::string(KALVEN_SOURCE_DIR) + "/data/USA01");
+    std::vector<PointCote> fichier;
+    for (const auto& [latitude, lonOuest] : lu.Points)
+        fichier.push_back({latitude, lonOuest});
+    for (const Vue& v : {Vues[0], Vues[2], Vues[5]}) {
+        SCOPED_TRACE(v.Phi);
+        const Projection projection = v.Faire();
+        CacheCotes cache;
+        SurfaceQt avecCache(v.Pixels, v.Pixels), passe(v.Pixels, v.Pixels);
+        for (int cadre = 0; cadre < 4; ++cadre) {
+            Dessous(avecCache, cadre, projection);
+            Dessous(passe, cadre, projection);
+            cache.Dessiner(projection, avecCache, fichier, lu.Complet);
+            PasseCotes(projection, passe, fichier, lu.Complet);
+            ASSERT_EQ(PixelsDifferents(avecCache.Image(), passe.Image()), 0) << cadre;
+            Dessous(passe, cadre, projection);
+            ASSERT_GT(PixelsDifferents(avecCache.Image(), passe.Image()), 1000) << cadre;
+            // From the view's second frame on, through the steps.
+            EXPECT_EQ(cache.Calque().Etapes().empty(), cadre == 0) << cadre;
+        }
+    }
+}
+
 // The places of frame after frame: what is read back is what the projection gives, bit for bit,
 // when the list grows, shrinks, changes a point or the view changes.
 TEST(CacheCouches, LieuxDeCadreEnCadreCommeLaProjection) {
