@@ -541,7 +541,20 @@ struct Travees4 {
     const __m256 sYyf = _mm256_set1_ps(static_cast<float>(r.sY * r.y));
     const __m256 jourSur = _mm256_set1_ps(static_cast<float>(r.sinJour) + MargeSimple);
     const __m256 nuitSure = _mm256_set1_ps(static_cast<float>(r.sinNuit) - MargeSimple);
+    // The texels a few pixels ahead are asked of the memory early, both rows of the first of
+    // each eight (the others mostly share its lines): the picture is larger than the caches.
+    constexpr int Avance = 24;
+    auto prevenir = [&](const std::uint32_t* image, int k) {
+        const int iu = std::clamp(r.us[k] >> 8, 0, r.W - 1), iv = std::clamp(r.vs[k] >> 8, 0, r.H - 1);
+        const std::uint32_t* l = image + static_cast<std::size_t>(iv) * (r.W + 1) + iu;
+        __builtin_prefetch(l);
+        __builtin_prefetch(l + r.W + 1);
+    };
     for (int k = 0; k < r.n; k += 8) {
+        if (k + Avance < r.n) {
+            prevenir(r.jour, k + Avance);
+            if (r.nuit) prevenir(r.nuit, k + Avance);
+        }
         const __m256i U = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.us + k));
         const __m256i V = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.vs + k));
         __m256i c;
