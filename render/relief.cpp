@@ -301,6 +301,160 @@ struct ParametresPosition {
     }
 }
 
+// The spans of a row still to test, four at a time: ends p and q with their exact positions
+// (1/256 texel) and cosines of the latitude, the middle m with its own.
+struct Travees4 {
+    static constexpr int Max = 64;
+    alignas(32) int p[Max], q[Max], m[Max];
+    alignas(32) double pu[Max], pv[Max], pc[Max], qu[Max], qv[Max], qc[Max];
+    alignas(32) double mu[Max], mv[Max], mc[Max];
+    int n = 0;
+    void Ajouter(int p0, double u0, double v0, double c0, int q0, double u1, double v1, double c1) {
+        p[n] = p0;
+        q[n] = q0;
+        m[n] = (p0 + q0) / 2;
+        pu[n] = u0;
+        pv[n] = v0;
+        pc[n] = c0;
+        qu[n] = u1;
+        qv[n] = v1;
+        qc[n] = c1;
+        ++n;
+    }
+};
+
+// Deplier of the one-pixel reading: a turn less where u lies more than half a turn ahead of
+// the span's first end pu, then a turn more where it lies more than half a turn behind it.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d Deplier4(__m256d u, __m256d pu, __m256d w,
+                                                                    __m256d demiW, __m256d moinsDemiW) {
+    u = _mm256_blendv_pd(u, _mm256_sub_pd(u, w), _mm256_cmp_pd(_mm256_sub_pd(u, pu), demiW, _CMP_GT_OQ));
+    return _mm256_blendv_pd(u, _mm256_add_pd(u, w),
+                            _mm256_cmp_pd(_mm256_sub_pd(u, pu), moinsDemiW, _CMP_LT_OQ));
+}
+
+// The step on the ground from x to y, the one along the parallel by the cosine of the latitude.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d Pas4(__m256d xu, __m256d xv, __m256d yu,
+                                                                __m256d yv, __m256d cosLat) {
+    const __m256d a = _mm256_mul_pd(_mm256_sub_pd(yu, xu), cosLat), b = _mm256_sub_pd(yv, xv);
+    return _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b)));
+}
+
+// What the one-pixel reading decides of a span [p, q] from its ends and its exact middle, four
+// spans at once with the same operations in the same order: whether the middle lies near the
+// straight line (a lane of ones), and the steps du and dv of the line.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d Lineaire4(const Travees4& t, int k,
+                                                                     double W256, double bas,
+                                                                     double haut, __m256d& du,
+                                                                     __m256d& dv) {
+    const __m256d w = _mm256_set1_pd(W256), demiW = _mm256_set1_pd(W256 / 2),
+                  moinsDemiW = _mm256_set1_pd(-W256 / 2);
+    const __m256d ppu = _mm256_load_pd(t.pu + k), ppv = _mm256_load_pd(t.pv + k);
+    const __m256d qu = Deplier4(_mm256_load_pd(t.qu + k), ppu, w, demiW, moinsDemiW),
+                  qv = _mm256_load_pd(t.qv + k);
+    const __m256d mu = Deplier4(_mm256_load_pd(t.mu + k), ppu, w, demiW, moinsDemiW),
+                  mv = _mm256_load_pd(t.mv + k);
+    const __m256d vb = _mm256_set1_pd(bas), vh = _mm256_set1_pd(haut);
+    const __m256d pres = _mm256_or_pd(
+        _mm256_or_pd(_mm256_cmp_pd(ppv, vb, _CMP_LT_OQ), _mm256_cmp_pd(ppv, vh, _CMP_GT_OQ)),
+        _mm256_or_pd(_mm256_cmp_pd(qv, vb, _CMP_LT_OQ), _mm256_cmp_pd(qv, vh, _CMP_GT_OQ)));
+    const __m128i pi = _mm_load_si128(reinterpret_cast<const __m128i*>(t.p + k));
+    const __m128i qi = _mm_load_si128(reinterpret_cast<const __m128i*>(t.q + k));
+    const __m128i mi = _mm_load_si128(reinterpret_cast<const __m128i*>(t.m + k));
+    const __m256d mp = _mm256_cvtepi32_pd(_mm_sub_epi32(mi, pi));
+    const __m256d qp = _mm256_cvtepi32_pd(_mm_sub_epi32(qi, pi));
+    const __m256d qm = _mm256_cvtepi32_pd(_mm_sub_epi32(qi, mi));
+    const __m256d tt = _mm256_div_pd(mp, qp);
+    const __m256d cosLat = _mm256_load_pd(t.mc + k);
+    // std::max(x, y) is y where x < y, else x: maxpd(y, x).
+    const __m256d taux = _mm256_div_pd(
+        _mm256_max_pd(_mm256_div_pd(Pas4(mu, mv, qu, qv, cosLat), qm),
+                      _mm256_div_pd(Pas4(ppu, ppv, mu, mv, cosLat), mp)),
+        _mm256_set1_pd(256));
+    const __m256d tolerance = _mm256_mul_pd(_mm256_set1_pd(128), _mm256_max_pd(taux, _mm256_set1_pd(1.0)));
+    const __m256d signe = _mm256_set1_pd(-0.0);
+    const __m256d eu = _mm256_mul_pd(
+        _mm256_andnot_pd(signe, _mm256_sub_pd(_mm256_add_pd(ppu, _mm256_mul_pd(tt, _mm256_sub_pd(qu, ppu))), mu)),
+        cosLat);
+    const __m256d ev =
+        _mm256_andnot_pd(signe, _mm256_sub_pd(_mm256_add_pd(ppv, _mm256_mul_pd(tt, _mm256_sub_pd(qv, ppv))), mv));
+    const __m256d lineaire = _mm256_and_pd(_mm256_cmp_pd(eu, tolerance, _CMP_LT_OQ),
+                                           _mm256_cmp_pd(ev, tolerance, _CMP_LT_OQ));
+    du = _mm256_div_pd(_mm256_sub_pd(qu, ppu), qp);
+    dv = _mm256_div_pd(_mm256_sub_pd(qv, ppv), qp);
+    return _mm256_andnot_pd(pres, lineaire);
+}
+
+// The texel positions of the pixels [i0, i1] of a row, as the one-pixel reading sets them
+// (see PasseRelief): exact every `pas` pixels, then each span tested at its exact middle,
+// filled along the straight line or cut in two, the spans of a level four at a time. The row
+// holds at most 2 (Travees4::Max - 3) pixels, and (i1 - i0) / pas + 2 ends at most as many.
+[[gnu::target("avx2")]] void PositionsRangee(const ParametresPosition& pp, int i0, int i1, int pas,
+                                             double W256, double bas, double haut,
+                                             std::int32_t* us, std::int32_t* vs) {
+    auto poser = [&](int i, double u, double v) {
+        us[i] = Plancher(u);
+        vs[i] = Plancher(v);
+    };
+    Travees4 niveaux[2];
+    Travees4* t = &niveaux[0];
+    Travees4* suivantes = &niveaux[1];
+    {
+        // The ends, every `pas` pixels.
+        alignas(32) int colonnes[Travees4::Max];
+        alignas(32) double u[Travees4::Max], v[Travees4::Max], c[Travees4::Max];
+        int n = 0;
+        for (int p = i0;;) {
+            colonnes[n++] = p;
+            if (p >= i1) break;
+            p = std::min(p + pas, i1);
+        }
+        PositionsExactes4(colonnes, n, pp, u, v, c);
+        t->n = 0;
+        for (int k = 0; k < n; ++k) {
+            poser(colonnes[k], u[k], v[k]);
+            if (k > 0 && colonnes[k] - colonnes[k - 1] >= 2)
+                t->Ajouter(colonnes[k - 1], u[k - 1], v[k - 1], c[k - 1], colonnes[k], u[k], v[k], c[k]);
+        }
+    }
+    while (t->n > 0) {
+        // The lanes past the last span repeat it.
+        const int n = t->n;
+        for (int k = n; k % 4 != 0; ++k) {
+            t->p[k] = t->p[n - 1];
+            t->q[k] = t->q[n - 1];
+            t->m[k] = t->m[n - 1];
+            t->pu[k] = t->pu[n - 1];
+            t->pv[k] = t->pv[n - 1];
+            t->pc[k] = t->pc[n - 1];
+            t->qu[k] = t->qu[n - 1];
+            t->qv[k] = t->qv[n - 1];
+            t->qc[k] = t->qc[n - 1];
+        }
+        PositionsExactes4(t->m, n, pp, t->mu, t->mv, t->mc);
+        suivantes->n = 0;
+        for (int k = 0; k < n; k += 4) {
+            __m256d du, dv;
+            const int lineaire = _mm256_movemask_pd(Lineaire4(*t, k, W256, bas, haut, du, dv));
+            alignas(32) double dus[4], dvs[4];
+            _mm256_store_pd(dus, du);
+            _mm256_store_pd(dvs, dv);
+            for (int l = 0; l < 4 && k + l < n; ++l) {
+                const int s = k + l, p = t->p[s], q = t->q[s], m = t->m[s];
+                if (lineaire >> l & 1) {
+                    RemplirLineaire4(us + p, vs + p, q - p, t->pu[s], dus[l], t->pv[s], dvs[l]);
+                    continue;
+                }
+                poser(m, t->mu[s], t->mv[s]);
+                if (m - p >= 2)
+                    suivantes->Ajouter(p, t->pu[s], t->pv[s], t->pc[s], m, t->mu[s], t->mv[s], t->mc[s]);
+                if (q - m >= 2)
+                    suivantes->Ajouter(m, t->mu[s], t->mv[s], t->mc[s], q, t->qu[s], t->qv[s], t->qc[s]);
+            }
+        }
+        std::swap(t, suivantes);
+    }
+}
+
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i Doubler(__m256i f) {
     return _mm256_or_si256(f, _mm256_slli_epi32(f, 16));
 }
@@ -387,7 +541,20 @@ struct ParametresPosition {
     const __m256 sYyf = _mm256_set1_ps(static_cast<float>(r.sY * r.y));
     const __m256 jourSur = _mm256_set1_ps(static_cast<float>(r.sinJour) + MargeSimple);
     const __m256 nuitSure = _mm256_set1_ps(static_cast<float>(r.sinNuit) - MargeSimple);
+    // The texels a few pixels ahead are asked of the memory early, both rows of the first of
+    // each eight (the others mostly share its lines): the picture is larger than the caches.
+    constexpr int Avance = 24;
+    auto prevenir = [&](const std::uint32_t* image, int k) {
+        const int iu = std::clamp(r.us[k] >> 8, 0, r.W - 1), iv = std::clamp(r.vs[k] >> 8, 0, r.H - 1);
+        const std::uint32_t* l = image + static_cast<std::size_t>(iv) * (r.W + 1) + iu;
+        __builtin_prefetch(l);
+        __builtin_prefetch(l + r.W + 1);
+    };
     for (int k = 0; k < r.n; k += 8) {
+        if (k + Avance < r.n) {
+            prevenir(r.jour, k + Avance);
+            if (r.nuit) prevenir(r.nuit, k + Avance);
+        }
         const __m256i U = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.us + k));
         const __m256i V = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r.vs + k));
         __m256i c;
@@ -693,16 +860,6 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
     const bool huitParHuit = Avx2();
 #endif
 
-    // The spans of a row still to fill, level by level, and the exact positions of a level.
-    struct Travee {
-        int p;
-        Position pp;
-        int q;
-        Position pq;
-    };
-    std::vector<Travee> travees, suivantes;
-    std::vector<int> colonnesExactes, colonnesSuivantes;
-    std::vector<double> exU, exV, exC;
     LumiereRestante restante;
     restante.colonnes = colonnes;
     restante.lignes = lignes;
@@ -711,6 +868,10 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
     // The disc in bands of columns, each row by row: the texels of a band come back from one
     // row to the next while they are still in the caches.
     constexpr int LargeurBande = 96;
+#ifdef KALVEN_RELIEF_AVX2
+    // The spans of a row of a band, of two pixels at least, and its ends every Pas pixels.
+    static_assert(LargeurBande / 2 + 3 <= Travees4::Max && LargeurBande / Pas + 2 <= Travees4::Max);
+#endif
     for (int bande = 0; bande < colonnes; bande += LargeurBande)
     for (int j = j0; j <= j1; ++j) {
         const double y = c * j + d;
@@ -768,12 +929,6 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
                 std::fabs(pp.v + t * (pqd.v - pp.v) - pm.v) < tolerance;
             if (!lineaire) return false;
             const double du = (pqd.u - pp.u) / (q - p), dv = (pqd.v - pp.v) / (q - p);
-#ifdef KALVEN_RELIEF_AVX2
-            if (huitParHuit) {
-                RemplirLineaire4(us.data() + p, vs.data() + p, q - p, pp.u, du, pp.v, dv);
-                return true;
-            }
-#endif
             std::int32_t* ou = us.data() + p;
             std::int32_t* ov = vs.data() + p;
             const double u0 = pp.u, v0 = pp.v;
@@ -794,57 +949,10 @@ void PasseRelief(const Projection& projection, Surface& surface, const TextureTe
         };
 #ifdef KALVEN_RELIEF_AVX2
         if (huitParHuit) {
-            // The same spans as the recursion, taken level by level so that the exact
-            // positions of a level are computed four at a time: the ends every Pas pixels,
-            // then the middles of the spans left.
             const ParametresPosition pp4{a,    b,      y,        r2,       cosT,
                                          sinT, lambda, echelleU, echelleV, static_cast<double>(W)};
-            auto exactes = [&](const std::vector<int>& cols) {
-                const std::size_t n4 = (cols.size() + 3) / 4 * 4;
-                exU.resize(n4);
-                exV.resize(n4);
-                exC.resize(n4);
-                PositionsExactes4(cols.data(), static_cast<int>(cols.size()), pp4, exU.data(),
-                                  exV.data(), exC.data());
-            };
-            // A span to cut further, with its middle, when it has pixels inside.
-            auto ajouter = [&](int p, const Position& pp, int q, const Position& pq) {
-                if (q - p < 2) return;
-                suivantes.push_back({p, pp, q, pq});
-                colonnesSuivantes.push_back((p + q) / 2);
-            };
-            colonnesExactes.clear();
-            for (int p = i0;;) {
-                colonnesExactes.push_back(p);
-                if (p >= i1) break;
-                p = std::min(p + Pas, i1);
-            }
-            exactes(colonnesExactes);
-            suivantes.clear();
-            colonnesSuivantes.clear();
-            for (std::size_t k = 0; k < colonnesExactes.size(); ++k) {
-                const Position e{exU[k], exV[k], exC[k]};
-                poser(colonnesExactes[k], e);
-                if (k > 0)
-                    ajouter(colonnesExactes[k - 1], Position{exU[k - 1], exV[k - 1], exC[k - 1]},
-                            colonnesExactes[k], e);
-            }
-            while (!suivantes.empty()) {
-                travees.swap(suivantes);
-                colonnesExactes.swap(colonnesSuivantes);
-                suivantes.clear();
-                colonnesSuivantes.clear();
-                exactes(colonnesExactes);
-                for (std::size_t k = 0; k < travees.size(); ++k) {
-                    const Travee& t = travees[k];
-                    const int m = colonnesExactes[k];
-                    const Position pm{exU[k], exV[k], exC[k]};
-                    if (essayer(t.p, t.pp, t.q, t.pq, m, pm)) continue;
-                    poser(m, pm);
-                    ajouter(t.p, t.pp, m, pm);
-                    ajouter(m, pm, t.q, t.pq);
-                }
-            }
+            PositionsRangee(pp4, i0, i1, Pas, W256, margePole, 256.0 * H - margePole, us.data(),
+                            vs.data());
         } else
 #endif
         {
