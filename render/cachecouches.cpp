@@ -47,7 +47,7 @@ std::string OctetsCalque(const ReglagesSurfaceQt& reglages, const AppelsPasse& a
     return octets;
 }
 
-// The rectangle of the pixels of some steps, pixels in order.
+// The rectangle that holds the pixels of some steps.
 QRect ZoneEtapes(std::span<const CalqueTraits::Etape> etapes, int largeurPixels) {
     if (etapes.empty()) return {};
     const std::uint32_t largeur = static_cast<std::uint32_t>(largeurPixels);
@@ -330,7 +330,8 @@ bool CalqueTraits::preparer(const AppelsPasse& appels, SurfaceQt& cible) {
                     const std::uint32_t a = v & 0xFF;
                     if (v != (a << 16 | a << 8 | a)) forme = false;
                     etapes.push_back(
-                        {bloc, rang,
+                        {bloc,
+                         rang,
                          {static_cast<std::uint32_t>(j * largeur + i), OctetsFois(c, a)}});
                     rangee[i] = 0xFF000000u;
                 }

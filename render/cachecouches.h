@@ -35,12 +35,6 @@ class AppelsPasse : public Surface {
     void Rejouer(Surface& surface) const;
     std::size_t NombreSegments() const { return traits_.size(); }
     bool AvecTextes() const;
-    // The segments kept, in the order drawn, each with its colour.
-    template <typename F> void PourChaqueSegment(F&& f) const {
-        for (const Appel& a : appels_)
-            for (std::size_t i = a.Debut; i < a.Fin; ++i)
-                f(traits_[i], a.Trait);
-    }
     // The calls kept, in order: `segments(traits, nombre, couleur)` for a run of segments of one
     // colour, `texte(x, y, texte, couleur)` for a text.
     template <typename F, typename G> void PourChaqueAppel(F&& segments, G&& texte) const {
@@ -156,9 +150,9 @@ class CalqueTraits {
 
     // The steps of the segments before the first text, between two texts, after the last.
     struct Bloc {
-        std::size_t Fin;  // its steps end at etapes_[Fin], the previous one's Fin is their start
-        QRect Zone;       // holds every pixel of its steps
-        std::string Cle;  // the settings and its segments, which decide the pixels written
+        std::size_t Fin; // its steps end before etapes_[Fin] and start at the previous one's Fin
+        QRect Zone;      // holds every pixel of its steps
+        std::string Cle; // the settings and its segments, which decide the pixels written
     };
 
     bool textes_;
