@@ -4,6 +4,8 @@
 #include "astro/calendrier.h"
 #include "astro/eclipses.h"
 #include "astro/moteurprecis.h"
+#include "render/cachecouches.h"
+#include "render/graticule.h"
 #include "render/nuit.h"
 #include "render/ombre.h"
 #include "render/projection.h"
@@ -15,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -109,6 +112,47 @@ void RafraichissementPendantLEclipse(benchmark::State& state) {
     }
 }
 BENCHMARK(RafraichissementPendantLEclipse)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The graticule of a view from its second frame on, over the picture the frame leaves under it:
+// a cleared one through the pixels kept (0) and through the steps (1); one of every colour, as
+// the penumbra leaves it, through the steps (2) and from its calls (3); the picture set again
+// alone (4), which every case pays before drawing.
+void GraticuleGarde(benchmark::State& state) {
+    const int cas = static_cast<int>(state.range(0));
+    SurfaceQt image(PixelsDessin, PixelsDessin);
+    const Projection projection(43, 0, 1, EchelleDessin / 2 - 2, EchelleDessin / 2);
+    AppelsPasse appels(image);
+    PasseGraticule(projection, appels);
+    const CleVue cle(projection);
+    QImage dessous(PixelsDessin, PixelsDessin, QImage::Format_RGB32);
+    for (int j = 0; j < dessous.height(); ++j)
+        for (int i = 0; i < dessous.width(); ++i)
+            dessous.setPixel(i, j, qRgb((i * 7) % 256, (j * 5 + i) % 256, (i * j) % 256));
+    const bool unies = cas <= 1;
+    const auto preparer = [&] {
+        image.Effacer();
+        if (!unies)
+            std::memcpy(image.PixelsAEcrire().bits(), dessous.constBits(),
+                        static_cast<std::size_t>(dessous.sizeInBytes()));
+    };
+    CalqueFixe fixe;
+    CalqueTraits traits(true);
+    const auto dessiner = [&] {
+        if (cas == 0) return fixe.Dessiner(cle, appels, image);
+        if (cas == 1 || cas == 2) return traits.Dessiner(cle, appels, image);
+        if (cas == 3) appels.Rejouer(image);
+        return true;
+    };
+    // The view's first frame, drawn from its calls.
+    preparer();
+    dessiner();
+    for (auto _ : state) {
+        preparer();
+        if (!dessiner()) state.SkipWithError("not drawn from what the view kept");
+        benchmark::DoNotOptimize(image.Image().constBits());
+    }
+}
+BENCHMARK(GraticuleGarde)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

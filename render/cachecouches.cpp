@@ -23,9 +23,9 @@ bool MemeCible(const AppelsPasse& appels, const Surface& surface) {
            appels.LignesPixels() == surface.LignesPixels();
 }
 
-// The settings of a surface and the calls drawn on it, which decide the pixels a kept layer
+// The settings of a surface, which with the calls drawn on it decide the pixels a kept layer
 // writes.
-std::string OctetsCalque(const ReglagesSurfaceQt& reglages, const AppelsPasse& appels) {
+std::string OctetsReglages(const ReglagesSurfaceQt& reglages) {
     std::string octets;
     const auto ajouter = [&](const auto& valeur) { octets.append(OctetsDe(valeur)); };
     ajouter(reglages.LargeurPixels);
@@ -38,8 +38,28 @@ std::string OctetsCalque(const ReglagesSurfaceQt& reglages, const AppelsPasse& a
     ajouter(reglages.Gras);
     ajouter(reglages.NomPolice.size());
     octets.append(reglages.NomPolice);
+    return octets;
+}
+
+std::string OctetsCalque(const ReglagesSurfaceQt& reglages, const AppelsPasse& appels) {
+    std::string octets = OctetsReglages(reglages);
     appels.AjouterOctets(octets);
     return octets;
+}
+
+// The rectangle that holds the pixels of some steps.
+QRect ZoneEtapes(std::span<const CalqueTraits::Etape> etapes, int largeurPixels) {
+    if (etapes.empty()) return {};
+    const std::uint32_t largeur = static_cast<std::uint32_t>(largeurPixels);
+    std::uint32_t gauche = largeur, droite = 0, haut = etapes.front().Pixel / largeur, bas = haut;
+    for (const CalqueTraits::Etape& e : etapes) {
+        gauche = std::min(gauche, e.Pixel % largeur);
+        droite = std::max(droite, e.Pixel % largeur);
+        haut = std::min(haut, e.Pixel / largeur);
+        bas = std::max(bas, e.Pixel / largeur);
+    }
+    return QRect(QPoint(static_cast<int>(gauche), static_cast<int>(haut)),
+                 QPoint(static_cast<int>(droite), static_cast<int>(bas)));
 }
 
 // x times a / 255 in each of the four bytes of x, rounded as the raster engine rounds it.
@@ -250,10 +270,9 @@ void CalqueTraits::Oublier() {
     cle_.reset();
     reglages_.reset();
     etapes_.clear();
+    blocs_.clear();
     pret_ = false;
     refuse_ = false;
-    zone_ = QRect();
-    octets_.clear();
 }
 
 void CalqueTraits::Appliquer(std::span<const Etape> etapes, QImage& image) {
@@ -267,22 +286,29 @@ void CalqueTraits::Appliquer(std::span<const Etape> etapes, QImage& image) {
 
 bool CalqueTraits::preparer(const AppelsPasse& appels, SurfaceQt& cible) {
     const ReglagesSurfaceQt& r = *reglages_;
-    if (r.Epaisseur != 1 || appels.AvecTextes()) return false;
+    if (r.Epaisseur != 1 || (!textes_ && appels.AvecTextes())) return false;
     const int largeur = r.LargeurPixels, hauteur = r.HauteurPixels;
     // Each segment alone in white on black: every channel of a pixel it covers then reads its
     // coverage.
     QImage essai(largeur, hauteur, QImage::Format_RGB32);
     essai.fill(Qt::black);
-    std::vector<std::pair<Etape, std::size_t>> etapes; // with the rank of the segment
+    struct EtapeLue {
+        std::size_t Bloc, Rang; // the texts before its segment, and the segment's rank
+        Etape Lue;
+    };
+    std::vector<EtapeLue> etapes;
     bool forme = true;
-    std::size_t rang = 0;
+    std::size_t rang = 0, bloc = 0;
+    // The key of each group of steps: the settings and its segments, colour by colour.
+    const std::string reglages = OctetsReglages(r);
+    std::vector<std::string> cles(1, reglages);
     {
         QPainter p(&essai);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(cible.StyloTrait({255, 255, 255}));
         // The painter draws straight into the picture's rows, which are read as it goes.
         QRgb* bits = reinterpret_cast<QRgb*>(const_cast<uchar*>(essai.constBits()));
-        appels.PourChaqueSegment([&](const Surface::Trait& trait, Couleur couleur) {
+        const auto lire = [&](const Surface::Trait& trait, Couleur couleur) {
             ++rang;
             if (!forme) return;
             const std::optional<QLineF> ligne = cible.LignePixels(trait);
@@ -303,52 +329,82 @@ bool CalqueTraits::preparer(const AppelsPasse& appels, SurfaceQt& cible) {
                     if (v == 0) continue;
                     const std::uint32_t a = v & 0xFF;
                     if (v != (a << 16 | a << 8 | a)) forme = false;
-                    etapes.push_back({{static_cast<std::uint32_t>(j * largeur + i), OctetsFois(c, a)},
-                                      rang});
+                    etapes.push_back(
+                        {bloc,
+                         rang,
+                         {static_cast<std::uint32_t>(j * largeur + i), OctetsFois(c, a)}});
                     rangee[i] = 0xFF000000u;
                 }
             }
-        });
+        };
+        appels.PourChaqueAppel(
+            [&](const Surface::Trait* traits, std::size_t nombre, Couleur couleur) {
+                for (std::size_t n = 0; n < nombre; ++n)
+                    lire(traits[n], couleur);
+                std::string& cle = cles.back();
+                cle.append(OctetsDe(couleur));
+                cle.append(OctetsDe(nombre));
+                cle.append(OctetsDe(traits, nombre));
+            },
+            [&](double, double, std::string_view, Couleur) {
+                ++bloc;
+                cles.push_back(reglages);
+            });
     }
     if (!forme || etapes.size() > ValeursMax) return false;
-    // Pixel by pixel, each one's steps in the order of the segments.
-    std::sort(etapes.begin(), etapes.end(), [](const auto& x, const auto& y) {
-        return x.first.Pixel != y.first.Pixel ? x.first.Pixel < y.first.Pixel
-                                              : x.second < y.second;
+    // Group by group, pixel by pixel, each one's steps in the order of the segments.
+    std::sort(etapes.begin(), etapes.end(), [](const EtapeLue& x, const EtapeLue& y) {
+        if (x.Bloc != y.Bloc) return x.Bloc < y.Bloc;
+        return x.Lue.Pixel != y.Lue.Pixel ? x.Lue.Pixel < y.Lue.Pixel : x.Rang < y.Rang;
     });
     etapes_.clear();
     etapes_.reserve(etapes.size());
-    for (const auto& e : etapes)
-        etapes_.push_back(e.first);
-    zone_ = QRect();
-    if (!etapes_.empty()) {
-        std::uint32_t gauche = static_cast<std::uint32_t>(largeur), droite = 0;
-        for (const Etape& e : etapes_) {
-            gauche = std::min(gauche, e.Pixel % static_cast<std::uint32_t>(largeur));
-            droite = std::max(droite, e.Pixel % static_cast<std::uint32_t>(largeur));
-        }
-        zone_ = QRect(
-            QPoint(static_cast<int>(gauche), static_cast<int>(etapes_.front().Pixel / largeur)),
-            QPoint(static_cast<int>(droite), static_cast<int>(etapes_.back().Pixel / largeur)));
+    blocs_.clear();
+    for (std::size_t b = 0, n = 0; b < cles.size(); ++b) {
+        const std::size_t debut = etapes_.size();
+        for (; n < etapes.size() && etapes[n].Bloc == b; ++n)
+            etapes_.push_back(etapes[n].Lue);
+        blocs_.push_back(
+            {etapes_.size(),
+             ZoneEtapes(std::span(etapes_).subspan(debut, etapes_.size() - debut), largeur),
+             std::move(cles[b])});
     }
     // The steps against the pass on pictures of one colour each, whose channels take many
     // values: every pixel of the picture as the pass leaves it.
     const Couleur fonds[] = {{0, 0, 0},       {255, 255, 255}, {1, 128, 254},
                              {200, 37, 99},   {90, 250, 15},   {33, 66, 177}};
     for (const Couleur& fond : fonds) {
-        SurfaceQt passe(r);
-        for (int j = 0; j < hauteur; ++j)
-            passe.Plage(j, 0, largeur, fond);
-        QImage image = passe.Image().copy();
+        SurfaceQt passe(r), calque(r);
+        for (SurfaceQt* s : {&passe, &calque})
+            for (int j = 0; j < hauteur; ++j)
+                s->Plage(j, 0, largeur, fond);
         appels.Rejouer(passe);
-        Appliquer(etapes_, image);
-        const QImage& attendu = passe.Image();
+        dessiner(appels, calque);
+        const QImage &image = calque.Image(), &attendu = passe.Image();
         for (int j = 0; j < hauteur; ++j)
             if (std::memcmp(image.constScanLine(j), attendu.constScanLine(j),
                             static_cast<std::size_t>(largeur) * 4) != 0)
                 return false;
     }
     return true;
+}
+
+void CalqueTraits::dessiner(const AppelsPasse& appels, SurfaceQt& surface) const {
+    // Each pixel written from its own value and the segments of its group alone.
+    std::size_t bloc = 0, debut = 0;
+    const auto etapes = [&] {
+        const Bloc& b = blocs_[bloc++];
+        if (b.Fin > debut)
+            Appliquer(std::span(etapes_).subspan(debut, b.Fin - debut),
+                      surface.PixelsAEcrire(b.Zone, b.Cle));
+        debut = b.Fin;
+    };
+    appels.PourChaqueAppel([](const Surface::Trait*, std::size_t, Couleur) {},
+                           [&](double x, double y, std::string_view texte, Couleur couleur) {
+                               etapes();
+                               surface.Texte(x, y, texte, couleur);
+                           });
+    etapes();
 }
 
 bool CalqueTraits::Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQt& surface) {
@@ -372,14 +428,13 @@ bool CalqueTraits::Dessiner(const CleVue& cle, const AppelsPasse& appels, Surfac
     if (!pret_) {
         if (!preparer(appels, surface)) {
             etapes_.clear();
+            blocs_.clear();
             refuse_ = true;
             return false;
         }
-        octets_ = OctetsCalque(reglages, appels);
         pret_ = true;
     }
-    // Each pixel written from its own value and the calls alone.
-    Appliquer(etapes_, surface.PixelsAEcrire(zone_, octets_));
+    dessiner(appels, surface);
     return true;
 }
 
@@ -387,6 +442,7 @@ void CacheGraticule::Dessiner(const Projection& projection, Surface& surface) {
     const CleVue cle(projection);
     if (cle_ != cle || !appels_ || !MemeCible(*appels_, surface)) {
         appels_.emplace(surface);
+        traits_.Oublier();
         PasseGraticule(projection, *appels_);
         cle_ = cle;
     }
@@ -394,7 +450,8 @@ void CacheGraticule::Dessiner(const Projection& projection, Surface& surface) {
         PasseGraticule(projection, surface);
         return;
     }
-    if (auto* qt = dynamic_cast<SurfaceQt*>(&surface); qt && calque_.Dessiner(cle, *appels_, *qt))
+    if (auto* qt = dynamic_cast<SurfaceQt*>(&surface);
+        qt && (calque_.Dessiner(cle, *appels_, *qt) || traits_.Dessiner(cle, *appels_, *qt)))
         return;
     appels_->Rejouer(surface);
 }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kalven {
@@ -34,11 +35,15 @@ class AppelsPasse : public Surface {
     void Rejouer(Surface& surface) const;
     std::size_t NombreSegments() const { return traits_.size(); }
     bool AvecTextes() const;
-    // The segments kept, in the order drawn, each with its colour.
-    template <typename F> void PourChaqueSegment(F&& f) const {
-        for (const Appel& a : appels_)
-            for (std::size_t i = a.Debut; i < a.Fin; ++i)
-                f(traits_[i], a.Trait);
+    // The calls kept, in order: `segments(traits, nombre, couleur)` for a run of segments of one
+    // colour, `texte(x, y, texte, couleur)` for a text.
+    template <typename F, typename G> void PourChaqueAppel(F&& segments, G&& texte) const {
+        for (const Appel& a : appels_) {
+            if (a.Debut == a.Fin)
+                texte(a.X, a.Y, std::string_view(a.Texte), a.Trait);
+            else
+                segments(traits_.data() + a.Debut, a.Fin - a.Debut, a.Trait);
+        }
     }
     // Appends the bytes of the calls kept: the same bytes, the same calls.
     void AjouterOctets(std::string& octets) const;
@@ -111,8 +116,14 @@ class CalqueFixe {
 // The coverages are read segment by segment on a black picture; the steps are checked against
 // the pass itself on pictures of several colours, and a view whose steps do not give every pixel
 // as the pass does is drawn from its calls.
+// Texts among the segments, when taken, are drawn by the surface at their place in the calls:
+// the steps of the segments between two texts go together, after the first and before the
+// second.
 class CalqueTraits {
   public:
+    // `textes`: calls with texts are taken; otherwise they are drawn from their calls.
+    explicit CalqueTraits(bool textes = false) : textes_(textes) {}
+
     // Draws `appels` onto `surface` through the steps kept, when the view, the calls and the
     // surface's settings are those of the call before; false (nothing drawn) otherwise. `cle`:
     // the view the calls were made for.
@@ -125,7 +136,8 @@ class CalqueTraits {
         std::uint32_t Pixel; // offset in the picture
         std::uint32_t Terme;
     };
-    // The steps of each pixel, pixels in order, as kept for the view (empty before).
+    // The steps of each pixel, pixels in order, as kept for the view (empty before); from one
+    // text to the next, the steps of the segments between them.
     const std::vector<Etape>& Etapes() const { return etapes_; }
     // The pixels of a picture after the steps: each pixel through its steps, in order.
     static void Appliquer(std::span<const Etape> etapes, QImage& image);
@@ -133,25 +145,40 @@ class CalqueTraits {
   private:
     // False when the steps do not give the pass's pixels, or would be too many.
     bool preparer(const AppelsPasse& appels, SurfaceQt& cible);
+    // The steps and the texts of `appels`, in the order of the calls.
+    void dessiner(const AppelsPasse& appels, SurfaceQt& surface) const;
 
+    // The steps of the segments before the first text, between two texts, after the last.
+    struct Bloc {
+        std::size_t Fin; // its steps end before etapes_[Fin] and start at the previous one's Fin
+        QRect Zone;      // holds every pixel of its steps
+        std::string Cle; // the settings and its segments, which decide the pixels written
+    };
+
+    bool textes_;
     std::optional<CleVue> cle_;
     std::optional<ReglagesSurfaceQt> reglages_;
     std::vector<Etape> etapes_;
+    std::vector<Bloc> blocs_;
     bool pret_ = false;
     bool refuse_ = false; // the view is drawn from its calls
-    QRect zone_;          // holds every pixel of etapes_
-    std::string octets_;  // the settings and the calls, which decide the pixels written
 };
 
-// The graticule of the last view, drawn again while the view stays.
+// The graticule of the last view, drawn again while the view stays: on a picture of flat
+// colours through the pixels kept, on any other through the steps of its segments, its labels
+// drawn among them.
 class CacheGraticule {
   public:
     void Dessiner(const Projection& projection, Surface& surface);
+    // The steps kept for the view, drawn from its second frame on a picture that is not of flat
+    // colours.
+    const CalqueTraits& Calque() const { return traits_; }
 
   private:
     std::optional<CleVue> cle_;
     std::optional<AppelsPasse> appels_;
     CalqueFixe calque_;
+    CalqueTraits traits_{true};
 };
 
 // The coastlines of the last view and outline, drawn again while both stay.

@@ -319,6 +319,38 @@ TEST(CacheCouches, CotesEnEtapesCadreApresCadre) {
     }
 }
 
+// The graticule of the window's frames over a picture of every colour (the Moon's shadow): from
+// the view's second frame on, its segments through the steps and its labels among them, in the
+// font of the frame; with a thick pen, from its calls.
+TEST(CacheCouches, GraticuleEnEtapesSurUneImageDeToutesLesCouleurs) {
+    const struct {
+        Vue V;
+        int Epaisseur;
+        bool Etapes;
+    } cas[] = {{Vues[0], 1, true}, {Vues[2], 1, true}, {Vues[5], 1, true}, {Vues[0], 3, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE("vue " + std::to_string(c.V.Phi) + ", trait " + std::to_string(c.Epaisseur));
+        const Projection projection = c.V.Faire();
+        CacheGraticule cache;
+        SurfaceQt avecCache(c.V.Pixels, c.V.Pixels), passe(c.V.Pixels, c.V.Pixels);
+        for (int cadre = 0; cadre < 4; ++cadre) {
+            SCOPED_TRACE(cadre);
+            for (SurfaceQt* s : {&avecCache, &passe}) {
+                Dessous(*s, cadre, projection);
+                s->EpaisseurTrait(c.Epaisseur);
+                Reglages(*s, cadre);
+            }
+            ASSERT_EQ(avecCache.CouleursUnies(), nullptr);
+            cache.Dessiner(projection, avecCache);
+            PasseGraticule(projection, passe);
+            ASSERT_EQ(PixelsDifferents(avecCache.Image(), passe.Image()), 0);
+            Dessous(passe, cadre, projection);
+            ASSERT_GT(PixelsDifferents(avecCache.Image(), passe.Image()), 1000);
+            EXPECT_EQ(!cache.Calque().Etapes().empty(), c.Etapes && cadre > 0);
+        }
+    }
+}
+
 // The places of frame after frame: what is read back is what the projection gives, bit for bit,
 // when the list grows, shrinks, changes a point or the view changes.
 TEST(CacheCouches, LieuxDeCadreEnCadreCommeLaProjection) {
