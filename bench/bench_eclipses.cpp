@@ -143,9 +143,11 @@ void GraticuleGarde(benchmark::State& state) {
         if (cas == 3) appels.Rejouer(image);
         return true;
     };
-    // The view's first frame, drawn from its calls.
-    preparer();
-    dessiner();
+    // The view's first frames, drawn from their calls.
+    for (int n = 1; n < CalqueTraits::CadresAvantEtapes; ++n) {
+        preparer();
+        dessiner();
+    }
     for (auto _ : state) {
         preparer();
         if (!dessiner()) state.SkipWithError("not drawn from what the view kept");

@@ -271,6 +271,7 @@ void CalqueTraits::Oublier() {
     reglages_.reset();
     etapes_.clear();
     blocs_.clear();
+    cadres_ = 0;
     pret_ = false;
     refuse_ = false;
 }
@@ -373,8 +374,10 @@ bool CalqueTraits::preparer(const AppelsPasse& appels, SurfaceQt& cible) {
     // values: every pixel of the picture as the pass leaves it.
     const Couleur fonds[] = {{0, 0, 0},       {255, 255, 255}, {1, 128, 254},
                              {200, 37, 99},   {90, 250, 15},   {33, 66, 177}};
+    // Two pictures filled again for each colour: a new picture costs more in page faults than
+    // its filling.
+    SurfaceQt passe(r), calque(r);
     for (const Couleur& fond : fonds) {
-        SurfaceQt passe(r), calque(r);
         for (SurfaceQt* s : {&passe, &calque})
             for (int j = 0; j < hauteur; ++j)
                 s->Plage(j, 0, largeur, fond);
@@ -417,15 +420,15 @@ bool CalqueTraits::Dessiner(const CleVue& cle, const AppelsPasse& appels, Surfac
         PixelsCalqueMax)
         return false;
     if (cle_ != cle || reglages_ != reglages) {
-        // A view drawn once (a still picture) is drawn from its calls: its steps are kept from
-        // the second frame of the view on.
         Oublier();
         cle_ = cle;
         reglages_ = reglages;
-        return false;
     }
     if (refuse_) return false;
     if (!pret_) {
+        // Reading the steps costs some tens of milliseconds, which only a run of frames of the
+        // view repays: a still picture and a few frames are drawn from their calls.
+        if (++cadres_ < CadresAvantEtapes) return false;
         if (!preparer(appels, surface)) {
             etapes_.clear();
             blocs_.clear();

@@ -125,9 +125,11 @@ class CalqueTraits {
     explicit CalqueTraits(bool textes = false) : textes_(textes) {}
 
     // Draws `appels` onto `surface` through the steps kept, when the view, the calls and the
-    // surface's settings are those of the call before; false (nothing drawn) otherwise. `cle`:
-    // the view the calls were made for.
+    // surface's settings have been those of the calls before for CadresAvantEtapes calls in a
+    // row, this one included; false (nothing drawn) otherwise. `cle`: the view the calls were
+    // made for.
     bool Dessiner(const CleVue& cle, const AppelsPasse& appels, SurfaceQt& surface);
+    static constexpr int CadresAvantEtapes = 32;
     void Oublier();
 
     // One step of a pixel: d' = Terme + d (255 - a) / 255 per channel, where Terme is the pen's
@@ -160,6 +162,7 @@ class CalqueTraits {
     std::optional<ReglagesSurfaceQt> reglages_;
     std::vector<Etape> etapes_;
     std::vector<Bloc> blocs_;
+    int cadres_ = 0; // the calls for the view so far
     bool pret_ = false;
     bool refuse_ = false; // the view is drawn from its calls
 };
@@ -170,8 +173,8 @@ class CalqueTraits {
 class CacheGraticule {
   public:
     void Dessiner(const Projection& projection, Surface& surface);
-    // The steps kept for the view, drawn from its second frame on a picture that is not of flat
-    // colours.
+    // The steps kept for the view, drawn after its first frames on a picture that is not of
+    // flat colours.
     const CalqueTraits& Calque() const { return traits_; }
 
   private:
@@ -186,7 +189,7 @@ class CacheCotes {
   public:
     ResultatCotes Dessiner(const Projection& projection, Surface& surface,
                            std::span<const PointCote> contour, bool contourComplet);
-    // The steps kept for the view, drawn from its second frame on a SurfaceQt.
+    // The steps kept for the view, drawn after its first frames on a SurfaceQt.
     const CalqueTraits& Calque() const { return calque_; }
 
   private:

@@ -257,13 +257,13 @@ TEST(CacheCouches, TraitsEnEtapesAuPixelPresDesAppelsSurUneImageQuiChange) {
         CalqueTraits calque;
         const CleVue cle(projection);
         SurfaceQt passe(pixels, pixels);
-        for (int cadre = 0; cadre < 5; ++cadre) {
+        for (int cadre = 0; cadre < CalqueTraits::CadresAvantEtapes + 2; ++cadre) {
             SCOPED_TRACE(cadre);
-            Dessous(cible, cadre, projection);
-            Dessous(passe, cadre, projection);
+            Dessous(cible, cadre % 4, projection);
+            Dessous(passe, cadre % 4, projection);
             const bool etapes = calque.Dessiner(cle, appels, cible);
-            // The first frame of a view is drawn from its calls, the next ones from the steps.
-            EXPECT_EQ(etapes, cadre > 0);
+            // The first frames of a view are drawn from its calls, the next ones from the steps.
+            EXPECT_EQ(etapes, cadre >= CalqueTraits::CadresAvantEtapes - 1);
             if (!etapes) appels.Rejouer(cible);
             appels.Rejouer(passe);
             ASSERT_EQ(PixelsDifferents(cible.Image(), passe.Image()), 0);
@@ -288,7 +288,7 @@ TEST(CacheCouches, TraitsEnEtapesRefusesPourUnTraitEpaisOuDesTextes) {
         appels.Segment(10, 10, 150, 120, {0, 255, 255});
         if (cas == 1) appels.Texte(20, 20, "A", {255, 255, 255});
         CalqueTraits calque;
-        for (int cadre = 0; cadre < 3; ++cadre)
+        for (int cadre = 0; cadre < CalqueTraits::CadresAvantEtapes + 1; ++cadre)
             EXPECT_FALSE(calque.Dessiner(cle, appels, cible)) << cas << " " << cadre;
     }
 }
@@ -305,22 +305,24 @@ TEST(CacheCouches, CotesEnEtapesCadreApresCadre) {
         const Projection projection = v.Faire();
         CacheCotes cache;
         SurfaceQt avecCache(v.Pixels, v.Pixels), passe(v.Pixels, v.Pixels);
-        for (int cadre = 0; cadre < 4; ++cadre) {
-            Dessous(avecCache, cadre, projection);
-            Dessous(passe, cadre, projection);
+        for (int cadre = 0; cadre < CalqueTraits::CadresAvantEtapes + 2; ++cadre) {
+            Dessous(avecCache, cadre % 4, projection);
+            Dessous(passe, cadre % 4, projection);
             cache.Dessiner(projection, avecCache, fichier, lu.Complet);
             PasseCotes(projection, passe, fichier, lu.Complet);
             ASSERT_EQ(PixelsDifferents(avecCache.Image(), passe.Image()), 0) << cadre;
-            Dessous(passe, cadre, projection);
+            Dessous(passe, cadre % 4, projection);
             ASSERT_GT(PixelsDifferents(avecCache.Image(), passe.Image()), 1000) << cadre;
-            // From the view's second frame on, through the steps.
-            EXPECT_EQ(cache.Calque().Etapes().empty(), cadre == 0) << cadre;
+            // After the view's first frames, through the steps.
+            EXPECT_EQ(cache.Calque().Etapes().empty(),
+                      cadre < CalqueTraits::CadresAvantEtapes - 1)
+                << cadre;
         }
     }
 }
 
-// The graticule of the window's frames over a picture of every colour (the Moon's shadow): from
-// the view's second frame on, its segments through the steps and its labels among them, in the
+// The graticule of the window's frames over a picture of every colour (the Moon's shadow): after
+// the view's first frames, its segments through the steps and its labels among them, in the
 // font of the frame; with a thick pen, from its calls.
 TEST(CacheCouches, GraticuleEnEtapesSurUneImageDeToutesLesCouleurs) {
     const struct {
@@ -333,12 +335,12 @@ TEST(CacheCouches, GraticuleEnEtapesSurUneImageDeToutesLesCouleurs) {
         const Projection projection = c.V.Faire();
         CacheGraticule cache;
         SurfaceQt avecCache(c.V.Pixels, c.V.Pixels), passe(c.V.Pixels, c.V.Pixels);
-        for (int cadre = 0; cadre < 4; ++cadre) {
+        for (int cadre = 0; cadre < CalqueTraits::CadresAvantEtapes + 2; ++cadre) {
             SCOPED_TRACE(cadre);
             for (SurfaceQt* s : {&avecCache, &passe}) {
-                Dessous(*s, cadre, projection);
+                Dessous(*s, cadre % 4, projection);
                 s->EpaisseurTrait(c.Epaisseur);
-                Reglages(*s, cadre);
+                Reglages(*s, cadre % 4);
             }
             ASSERT_EQ(avecCache.CouleursUnies(), nullptr);
             cache.Dessiner(projection, avecCache);
@@ -346,7 +348,8 @@ TEST(CacheCouches, GraticuleEnEtapesSurUneImageDeToutesLesCouleurs) {
             ASSERT_EQ(PixelsDifferents(avecCache.Image(), passe.Image()), 0);
             Dessous(passe, cadre, projection);
             ASSERT_GT(PixelsDifferents(avecCache.Image(), passe.Image()), 1000);
-            EXPECT_EQ(!cache.Calque().Etapes().empty(), c.Etapes && cadre > 0);
+            EXPECT_EQ(!cache.Calque().Etapes().empty(),
+                      c.Etapes && cadre >= CalqueTraits::CadresAvantEtapes - 1);
         }
     }
 }
