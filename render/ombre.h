@@ -78,6 +78,7 @@ class AttenuationOmbre {
     std::vector<double> colonnes_; // the node columns at a row's height (Remplir)
     std::vector<int> douteux_, restants_; // a row's pixels left in doubt by the grid
     std::vector<double> erreursDouteux_;
+    std::vector<double> erreursCellules_; // the bounds of a run of cubic cells
     std::vector<Cellule> cellules_;
     std::vector<bool> cellulesFaites_;
 
