@@ -401,6 +401,7 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
             c.erreurEcart = c.carre ? borne(&Noeud::dxEcart2, &Colonne::dyEcart2) + 1e-6
                                     : borne(&Noeud::dxEcart, &Colonne::dyEcart) + 1e-6;
             c.erreurRapport = borne(&Noeud::dxRapport, &Colonne::dyRapport) + 1e-6;
+            c.racineEcart = std::sqrt(c.erreurEcart);
             continue;
         }
         c.cubique = true;
@@ -955,6 +956,12 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         colF[k] = poids[0] * noeuds[0][q].f + poids[1] * noeuds[1][q].f + poids[2] * noeuds[2][q].f +
                   poids[3] * noeuds[3][q].f;
     }
+    // The node columns of the distance, of its square and of the discs' ratio, weighted as
+    // the cells by an edge ask for them.
+    colonnesBord_.resize(3 * nColonnes);
+    colonnesBordFaites_.assign(3 * nColonnes, 0);
+    double* colBord = colonnesBord_.data();
+    unsigned char* colonnesFaites = colonnesBordFaites_.data();
     // The spacing and its powers kept here: the row's stores could otherwise reach them.
     const int maille = maille_;
     const double parMaille[3] = {1.0 / maille, 1.0 / (maille * maille), 1.0 / (maille * maille * maille)};
@@ -1010,21 +1017,25 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         if (c.ecartCubique && nSeuils > 0) {
             if (!bornes) bornes = &ExtremesDe(couleur, t[0], t[nSeuils - 1]);
             // The table's error, then what the errors of s and ρ make of f.
-            Bord bord{{}, {}, decalage, n, c.carre, c.erreurEcart, std::sqrt(c.erreurEcart),
+            Bord bord{{}, {}, decalage, n, c.carre, c.erreurEcart, c.racineEcart,
                       2.3 * c.erreurRapport + 1e-7, bornes->plein, bornes->noir, plein, noir};
-            // The cell's own four node columns: few cells lie by an edge.
-            auto quatreColonnes = [&](double Noeud::*champ, double col[4]) {
-                for (int k = 0; k < 4; ++k) {
-                    const int q = cellule + k;
-                    col[k] = poids[0] * (noeuds[0][q].*champ) + poids[1] * (noeuds[1][q].*champ) +
-                             poids[2] * (noeuds[2][q].*champ) + poids[3] * (noeuds[3][q].*champ);
+            // The cell's own four node columns, each weighted once for the cells by an edge
+            // that share it.
+            auto quatreColonnes = [&](int rangChamp, double Noeud::*champ) {
+                const std::size_t premiere =
+                    static_cast<std::size_t>(rangChamp) * nColonnes + static_cast<std::size_t>(cellule - premiereCellule);
+                for (std::size_t k = premiere; k < premiere + 4; ++k) {
+                    if (colonnesFaites[k]) continue;
+                    colonnesFaites[k] = 1;
+                    const std::size_t q = static_cast<std::size_t>(cellule) + (k - premiere);
+                    colBord[k] = poids[0] * (noeuds[0][q].*champ) + poids[1] * (noeuds[1][q].*champ) +
+                                 poids[2] * (noeuds[2][q].*champ) + poids[3] * (noeuds[3][q].*champ);
                 }
-                return col;
+                return colBord + premiere;
             };
-            double colEcart[4], colRapport[4];
-            coefficients(quatreColonnes(c.carre ? &Noeud::ecart2 : &Noeud::ecart, colEcart),
+            coefficients(c.carre ? quatreColonnes(1, &Noeud::ecart2) : quatreColonnes(0, &Noeud::ecart),
                          bord.coefEcart);
-            coefficients(quatreColonnes(&Noeud::rapport, colRapport), bord.coefRapport);
+            coefficients(quatreColonnes(2, &Noeud::rapport), bord.coefRapport);
             incertains =
 #ifdef KALVEN_OMBRE_AVX2
                 quatreParQuatre ? BordAvx2(bord, table, canaux, sortie + i) :

@@ -52,7 +52,7 @@ class AttenuationOmbre {
         bool cubique = false;
         double erreur = 0, plusGrand = 0;
         bool ecartCubique = false; // ecart and rapport interpolated, within these
-        double erreurEcart = 0, erreurRapport = 0;
+        double erreurEcart = 0, erreurRapport = 0, racineEcart = 0;
         bool carre = false; // near the axis: the square of the distance interpolated instead
     };
     // For a colour, the normalised distances beyond which no pixel is dimmed and within which
@@ -79,6 +79,8 @@ class AttenuationOmbre {
     std::vector<int> douteux_, restants_; // a row's pixels left in doubt by the grid
     std::vector<double> erreursDouteux_;
     std::vector<double> erreursCellules_; // the bounds of a run of cubic cells
+    std::vector<double> colonnesBord_; // the node columns cells by an edge use (Remplir)
+    std::vector<unsigned char> colonnesBordFaites_;
     std::vector<Cellule> cellules_;
     std::vector<bool> cellulesFaites_;
 
