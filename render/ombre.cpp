@@ -227,6 +227,7 @@ AttenuationOmbre::AttenuationOmbre(const Projection& projection, const Surface& 
     // stencil of the last cell reaches.
     noeuds_.assign(static_cast<std::size_t>(nNoeuds_ + 3) * static_cast<std::size_t>(nRangs_ + 2),
                    Noeud{});
+    fractions_.assign(noeuds_.size(), 0);
     faits_.assign(static_cast<std::size_t>(nRangs_ + 2), false);
     cellules_.assign(static_cast<std::size_t>(nNoeuds_) * static_cast<std::size_t>(nRangs_), Cellule{});
     cellulesFaites_.assign(static_cast<std::size_t>(nRangs_), false);
@@ -312,6 +313,7 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
             }
         }
         ligne[k] = n;
+        fractions_[indice * colonnes + k] = n.f;
     }
     for (std::size_t k = 0; k + 4 < colonnes; ++k) {
         const Noeud* q = ligne + k;
@@ -951,11 +953,11 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     const std::size_t nColonnes = static_cast<std::size_t>(derniereCellule - premiereCellule + 4);
     colonnes_.resize(nColonnes);
     double* colF = colonnes_.data();
-    for (std::size_t k = 0; k < nColonnes; ++k) {
-        const std::size_t q = static_cast<std::size_t>(premiereCellule) + k;
-        colF[k] = poids[0] * noeuds[0][q].f + poids[1] * noeuds[1][q].f + poids[2] * noeuds[2][q].f +
-                  poids[3] * noeuds[3][q].f;
-    }
+    const double* fNoeuds[4];
+    for (int l = 0; l < 4; ++l) fNoeuds[l] = fractions_.data() + (noeuds[l] - noeuds_.data()) + premiereCellule;
+    for (std::size_t k = 0; k < nColonnes; ++k)
+        colF[k] = poids[0] * fNoeuds[0][k] + poids[1] * fNoeuds[1][k] + poids[2] * fNoeuds[2][k] +
+                  poids[3] * fNoeuds[3][k];
     // The node columns of the distance, of its square and of the discs' ratio, weighted as
     // the cells by an edge ask for them.
     colonnesBord_.resize(3 * nColonnes);

@@ -90,6 +90,7 @@ class AttenuationOmbre {
     double a_ = 0, b_ = 0, c_ = 0, d_ = 0;
     int nNoeuds_ = 0, nRangs_ = 0;
     std::vector<Noeud> noeuds_; // one more node on each side of the box
+    std::vector<double> fractions_; // the nodes' f alone, as noeuds_ holds them
     std::vector<bool> faits_;
     double versPlan_[3][3]{}; // view frame to the plane (before the ellipsoid's N)
     double versZ_[3]{};       // view frame to the Earth-fixed z
