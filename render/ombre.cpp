@@ -227,6 +227,7 @@ AttenuationOmbre::AttenuationOmbre(const Projection& projection, const Surface& 
     // stencil of the last cell reaches.
     noeuds_.assign(static_cast<std::size_t>(nNoeuds_ + 3) * static_cast<std::size_t>(nRangs_ + 2),
                    Noeud{});
+    fractions_.assign(noeuds_.size(), 0);
     faits_.assign(static_cast<std::size_t>(nRangs_ + 2), false);
     cellules_.assign(static_cast<std::size_t>(nNoeuds_) * static_cast<std::size_t>(nRangs_), Cellule{});
     cellulesFaites_.assign(static_cast<std::size_t>(nRangs_), false);
@@ -312,6 +313,7 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
             }
         }
         ligne[k] = n;
+        fractions_[indice * colonnes + k] = n.f;
     }
     for (std::size_t k = 0; k + 4 < colonnes; ++k) {
         const Noeud* q = ligne + k;
@@ -401,6 +403,7 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
             c.erreurEcart = c.carre ? borne(&Noeud::dxEcart2, &Colonne::dyEcart2) + 1e-6
                                     : borne(&Noeud::dxEcart, &Colonne::dyEcart) + 1e-6;
             c.erreurRapport = borne(&Noeud::dxRapport, &Colonne::dyRapport) + 1e-6;
+            c.racineEcart = std::sqrt(c.erreurEcart);
             continue;
         }
         c.cubique = true;
@@ -466,6 +469,19 @@ bool UneTeinte(double valeur, double erreur, const Canaux& c, std::uint32_t& rgb
         return false;
     rgb = Rgb({r, g, b});
     return true;
+}
+
+// The cubic through four node columns at a row's height, col[0] to col[3] one before the
+// cell's left node to two after, as c0 + u (c1 + u (c2 + u c3)) in pixels u from that node;
+// parMaille holds one over the spacing and its square and cube.
+inline void Coefficients(const double* col, const double parMaille[3], double coef[4]) {
+    const double a2 = 0.5 * (col[0] - 2 * col[1] + col[2]);
+    const double a3 = (col[3] - 3 * col[2] + 3 * col[1] - col[0]) * (1.0 / 6);
+    const double a1 = col[2] - col[1] - a2 - a3;
+    coef[0] = col[1];
+    coef[1] = a1 * parMaille[0];
+    coef[2] = a2 * parMaille[1];
+    coef[3] = a3 * parMaille[2];
 }
 
 // Along a row of a cell of the grid f is the cubic c0 + u (c1 + u (c2 + u c3)) at u = decalage,
@@ -565,12 +581,10 @@ bool Avx2() {
             _mm_cmpeq_epi32(g, _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cg, kHaut), demi)))),
         _mm_cmpeq_epi32(b, _mm256_cvttpd_epi32(_mm256_add_pd(_mm256_mul_pd(cb, kHaut), demi))));
     certains = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(memes))) & ~nan & 15u;
-    // Within 0 to 255, as Rgb keeps them.
-    const __m128i bas0 = _mm_setzero_si128(), haut255 = _mm_set1_epi32(255);
-    const __m128i r8 = _mm_min_epi32(_mm_max_epi32(r, bas0), haut255);
-    const __m128i g8 = _mm_min_epi32(_mm_max_epi32(g, bas0), haut255);
-    const __m128i b8 = _mm_min_epi32(_mm_max_epi32(b, bas0), haut255);
-    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r8, 16), _mm_slli_epi32(g8, 8)), b8);
+    // The channels lie within 0 to 255 (Remplir takes this path for such colours only) and
+    // the factors within 0 to 1, so the rounded products need no clamping as Rgb's; a lane
+    // left uncertain is written again.
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
 }
 
 // Four values of a cubic at once, as CubiqueUnParUn computes each.
@@ -579,8 +593,10 @@ bool Avx2() {
         c[0], _mm256_mul_pd(u, _mm256_add_pd(c[1], _mm256_mul_pd(u, _mm256_add_pd(c[2], _mm256_mul_pd(u, c[3]))))));
 }
 
-[[gnu::target("avx2")]] unsigned CubiqueAvx2(const double coef[4], int decalage, int n,
-                                             double erreur, const Canaux& c, std::uint32_t* sortie) {
+[[gnu::target("avx2"), gnu::always_inline]] inline unsigned CubiqueAvx2(const double coef[4], int decalage,
+                                                                        int n, double erreur,
+                                                                        const Canaux& c,
+                                                                        std::uint32_t* sortie) {
     const __m256d cs[4] = {_mm256_set1_pd(coef[0]), _mm256_set1_pd(coef[1]),
                            _mm256_set1_pd(coef[2]), _mm256_set1_pd(coef[3])};
     const __m256d e = _mm256_set1_pd(erreur), quatre = _mm256_set1_pd(4);
@@ -601,6 +617,30 @@ bool Avx2() {
         incertains |= (~certains & 15u) << m;
     }
     return incertains;
+}
+
+// Consecutive cubic cells of a row, each as CubiqueAvx2 takes it: pixels debut to fin − 1 (the
+// row's own indices), premier the first cell's left node, its node columns from colonnes on
+// (one before that node) and the cells' bounds in erreurs. The pixels left in doubt go to
+// douteux with their cell's bound; their count is returned.
+[[gnu::target("avx2")]] int CubiquesAvx2(const double* colonnes, const double* erreurs, int debut,
+                                         int fin, int premier, int maille,
+                                         const double parMaille[3], const Canaux& c,
+                                         std::uint32_t* sortie, int* douteux,
+                                         double* erreursDouteux) {
+    int nDouteux = 0;
+    for (int k = 0, i = debut; i < fin; ++k, premier += maille) {
+        const int finCellule = std::min(fin, premier + maille);
+        double coef[4];
+        Coefficients(colonnes + k, parMaille, coef);
+        unsigned incertains = CubiqueAvx2(coef, i - premier, finCellule - i, erreurs[k], c, sortie + i);
+        for (; incertains; incertains &= incertains - 1) {
+            douteux[nDouteux] = i + std::countr_zero(incertains);
+            erreursDouteux[nDouteux++] = erreurs[k];
+        }
+        i = finCellule;
+    }
+    return nDouteux;
 }
 
 // The table's fraction and bound at four points, as TableFraction gives each (0 within 1
@@ -878,11 +918,16 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         const double v = Approchee(x, y, std::sqrt(std::max(0.0, r2 - x * x)), e);
         return e < erreur ? lent(v, e, i) : exacte(i);
     };
-    douteux_.clear();
-    erreursDouteux_.clear();
+    // A pixel is left in doubt at most once.
+    if (douteux_.size() < static_cast<std::size_t>(f - d)) {
+        douteux_.resize(static_cast<std::size_t>(f - d));
+        erreursDouteux_.resize(static_cast<std::size_t>(f - d));
+    }
+    int nDouteux = 0;
     const bool quatreParQuatre =
 #ifdef KALVEN_OMBRE_AVX2
-        Avx2();
+        Avx2() && std::min({couleur.r, couleur.g, couleur.b}) >= 0 &&
+        std::max({couleur.r, couleur.g, couleur.b}) <= 255;
 #else
         false;
 #endif
@@ -908,15 +953,23 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
     const std::size_t nColonnes = static_cast<std::size_t>(derniereCellule - premiereCellule + 4);
     colonnes_.resize(nColonnes);
     double* colF = colonnes_.data();
-    for (std::size_t k = 0; k < nColonnes; ++k) {
-        const std::size_t q = static_cast<std::size_t>(premiereCellule) + k;
-        colF[k] = poids[0] * noeuds[0][q].f + poids[1] * noeuds[1][q].f + poids[2] * noeuds[2][q].f +
-                  poids[3] * noeuds[3][q].f;
-    }
-    for (int i = d; i < f;) {
-        const int cellule = (i - i0_) / maille_;
-        const int premier = i0_ + cellule * maille_;
-        const int finCellule = std::min(f, premier + maille_);
+    const double* fNoeuds[4];
+    for (int l = 0; l < 4; ++l) fNoeuds[l] = fractions_.data() + (noeuds[l] - noeuds_.data()) + premiereCellule;
+    for (std::size_t k = 0; k < nColonnes; ++k)
+        colF[k] = poids[0] * fNoeuds[0][k] + poids[1] * fNoeuds[1][k] + poids[2] * fNoeuds[2][k] +
+                  poids[3] * fNoeuds[3][k];
+    // The node columns of the distance, of its square and of the discs' ratio, weighted as
+    // the cells by an edge ask for them.
+    colonnesBord_.resize(3 * nColonnes);
+    colonnesBordFaites_.assign(3 * nColonnes, 0);
+    double* colBord = colonnesBord_.data();
+    unsigned char* colonnesFaites = colonnesBordFaites_.data();
+    // The spacing and its powers kept here: the row's stores could otherwise reach them.
+    const int maille = maille_;
+    const double parMaille[3] = {1.0 / maille, 1.0 / (maille * maille), 1.0 / (maille * maille * maille)};
+    int cellule = premiereCellule, premier = i0_ + premiereCellule * maille;
+    for (int i = d; i < f; ++cellule, premier += maille) {
+        const int finCellule = std::min(f, premier + maille);
         const Cellule& c = ligne[cellule];
         // No shadow, or the umbra all over; or by the penumbra's edge (f grows there as the
         // power 3/2 of the distance inside, a convex function, so no larger than at the
@@ -929,26 +982,32 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         // The cubic through the four node columns at the row's height along the row,
         // u = (i − premier) / maille_ from the cell's left node, at the piece's pixels.
         const int n = finCellule - i, decalage = i - premier;
-        auto coefficients = [&](const double* col, double coef[4]) {
-            const double a2 = 0.5 * (col[0] - 2 * col[1] + col[2]);
-            const double a3 = (col[3] - 3 * col[2] + 3 * col[1] - col[0]) * (1.0 / 6);
-            const double a1 = col[2] - col[1] - a2 - a3;
-            coef[0] = col[1];
-            coef[1] = a1 * (1.0 / maille_);
-            coef[2] = a2 * (1.0 / (maille_ * maille_));
-            coef[3] = a3 * (1.0 / (maille_ * maille_ * maille_));
-        };
+        auto coefficients = [&](const double* col, double coef[4]) { Coefficients(col, parMaille, coef); };
+#ifdef KALVEN_OMBRE_AVX2
+        if (c.cubique && quatreParQuatre) {
+            // The cubic cells that follow this one, in one call.
+            erreursCellules_.clear();
+            erreursCellules_.push_back(c.erreur);
+            int suivante = cellule + 1, bordSuivant = premier + maille;
+            for (; bordSuivant < f && ligne[suivante].cubique; ++suivante, bordSuivant += maille)
+                erreursCellules_.push_back(ligne[suivante].erreur);
+            const int finSuite = std::min(f, bordSuivant);
+            nDouteux += CubiquesAvx2(colF + (cellule - premiereCellule), erreursCellules_.data(), i,
+                                     finSuite, premier, maille, parMaille, canaux, sortie,
+                                     douteux_.data() + nDouteux, erreursDouteux_.data() + nDouteux);
+            i = finSuite;
+            cellule = suivante - 1;
+            premier = bordSuivant - maille;
+            continue;
+        }
+#endif
         if (c.cubique) {
             double coef[4];
             coefficients(colF + (cellule - premiereCellule), coef);
-            unsigned incertains =
-#ifdef KALVEN_OMBRE_AVX2
-                quatreParQuatre ? CubiqueAvx2(coef, decalage, n, c.erreur, canaux, sortie + i) :
-#endif
-                                CubiqueUnParUn(coef, decalage, n, c.erreur, canaux, sortie + i);
+            unsigned incertains = CubiqueUnParUn(coef, decalage, n, c.erreur, canaux, sortie + i);
             for (; incertains; incertains &= incertains - 1) {
-                douteux_.push_back(i + std::countr_zero(incertains));
-                erreursDouteux_.push_back(c.erreur);
+                douteux_[static_cast<std::size_t>(nDouteux)] = i + std::countr_zero(incertains);
+                erreursDouteux_[static_cast<std::size_t>(nDouteux++)] = c.erreur;
             }
             i = finCellule;
             continue;
@@ -960,21 +1019,25 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         if (c.ecartCubique && nSeuils > 0) {
             if (!bornes) bornes = &ExtremesDe(couleur, t[0], t[nSeuils - 1]);
             // The table's error, then what the errors of s and ρ make of f.
-            Bord bord{{}, {}, decalage, n, c.carre, c.erreurEcart, std::sqrt(c.erreurEcart),
+            Bord bord{{}, {}, decalage, n, c.carre, c.erreurEcart, c.racineEcart,
                       2.3 * c.erreurRapport + 1e-7, bornes->plein, bornes->noir, plein, noir};
-            // The cell's own four node columns: few cells lie by an edge.
-            auto quatreColonnes = [&](double Noeud::*champ, double col[4]) {
-                for (int k = 0; k < 4; ++k) {
-                    const int q = cellule + k;
-                    col[k] = poids[0] * (noeuds[0][q].*champ) + poids[1] * (noeuds[1][q].*champ) +
-                             poids[2] * (noeuds[2][q].*champ) + poids[3] * (noeuds[3][q].*champ);
+            // The cell's own four node columns, each weighted once for the cells by an edge
+            // that share it.
+            auto quatreColonnes = [&](int rangChamp, double Noeud::*champ) {
+                const std::size_t premiere =
+                    static_cast<std::size_t>(rangChamp) * nColonnes + static_cast<std::size_t>(cellule - premiereCellule);
+                for (std::size_t k = premiere; k < premiere + 4; ++k) {
+                    if (colonnesFaites[k]) continue;
+                    colonnesFaites[k] = 1;
+                    const std::size_t q = static_cast<std::size_t>(cellule) + (k - premiere);
+                    colBord[k] = poids[0] * (noeuds[0][q].*champ) + poids[1] * (noeuds[1][q].*champ) +
+                                 poids[2] * (noeuds[2][q].*champ) + poids[3] * (noeuds[3][q].*champ);
                 }
-                return col;
+                return colBord + premiere;
             };
-            double colEcart[4], colRapport[4];
-            coefficients(quatreColonnes(c.carre ? &Noeud::ecart2 : &Noeud::ecart, colEcart),
+            coefficients(c.carre ? quatreColonnes(1, &Noeud::ecart2) : quatreColonnes(0, &Noeud::ecart),
                          bord.coefEcart);
-            coefficients(quatreColonnes(&Noeud::rapport, colRapport), bord.coefRapport);
+            coefficients(quatreColonnes(2, &Noeud::rapport), bord.coefRapport);
             incertains =
 #ifdef KALVEN_OMBRE_AVX2
                 quatreParQuatre ? BordAvx2(bord, table, canaux, sortie + i) :
@@ -992,7 +1055,6 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
         i = finCellule;
     }
     // The grid's doubtful pixels from the table at each one's point, then the exact fraction.
-    const int nDouteux = static_cast<int>(douteux_.size());
 #ifdef KALVEN_OMBRE_AVX2
     if (quatreParQuatre && nDouteux > 0) {
         const Approche approche{{versZ_[0], versZ_[1], versZ_[2]},
@@ -1001,7 +1063,7 @@ void AttenuationOmbre::Remplir(Surface& surface, int j, int debut, int fin, Coul
                                  {versPlan_[2][0], versPlan_[2][1], versPlan_[2][2]}},
                                 ombre_.X, ombre_.Y, ombre_.L1, ombre_.L2, ombre_.TanF1, ombre_.TanF2,
                                 a, b, y, r2};
-        restants_.resize(douteux_.size());
+        if (restants_.size() < douteux_.size()) restants_.resize(douteux_.size());
         const int n = ApprocheesAvx2(approche, douteux_.data(), erreursDouteux_.data(), nDouteux,
                                      table, canaux, sortie, restants_.data());
         for (int k = 0; k < n; ++k) sortie[restants_[static_cast<std::size_t>(k)]] = exacte(restants_[static_cast<std::size_t>(k)]);

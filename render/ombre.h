@@ -52,7 +52,7 @@ class AttenuationOmbre {
         bool cubique = false;
         double erreur = 0, plusGrand = 0;
         bool ecartCubique = false; // ecart and rapport interpolated, within these
-        double erreurEcart = 0, erreurRapport = 0;
+        double erreurEcart = 0, erreurRapport = 0, racineEcart = 0;
         bool carre = false; // near the axis: the square of the distance interpolated instead
     };
     // For a colour, the normalised distances beyond which no pixel is dimmed and within which
@@ -78,6 +78,9 @@ class AttenuationOmbre {
     std::vector<double> colonnes_; // the node columns at a row's height (Remplir)
     std::vector<int> douteux_, restants_; // a row's pixels left in doubt by the grid
     std::vector<double> erreursDouteux_;
+    std::vector<double> erreursCellules_; // the bounds of a run of cubic cells
+    std::vector<double> colonnesBord_; // the node columns cells by an edge use (Remplir)
+    std::vector<unsigned char> colonnesBordFaites_;
     std::vector<Cellule> cellules_;
     std::vector<bool> cellulesFaites_;
 
@@ -87,6 +90,7 @@ class AttenuationOmbre {
     double a_ = 0, b_ = 0, c_ = 0, d_ = 0;
     int nNoeuds_ = 0, nRangs_ = 0;
     std::vector<Noeud> noeuds_; // one more node on each side of the box
+    std::vector<double> fractions_; // the nodes' f alone, as noeuds_ holds them
     std::vector<bool> faits_;
     double versPlan_[3][3]{}; // view frame to the plane (before the ellipsoid's N)
     double versZ_[3]{};       // view frame to the Earth-fixed z

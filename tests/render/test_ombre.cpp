@@ -12,8 +12,10 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace kalven {
@@ -162,6 +164,62 @@ TEST(Ombre, TotaleDu2Aout2027) {
 }
 
 // An annular eclipse: the antumbra hides at most the ratio of the discs, never the whole Sun.
+// The rows of the view filled with a colour no band has, its channels beyond a byte: each pixel
+// on the disc takes every channel times 1 − f, rounded and kept within 0 to 255, four at a time
+// as one at a time.
+TEST(Ombre, CouleurHorsDUnOctetAttenueeCanalParCanal) {
+    const EclipseSolaire e = Le(2, 8, 2027);
+    const OmbreLune o = OmbreALInstant(e.Maximum);
+    constexpr int n = 537;
+    const Projection p(e.Lieu.Latitude, e.Lieu.LonOuest, 1, EchelleDessin / 2 - 2, EchelleDessin / 2);
+    const Couleur couleur{300, 90, -40};
+    const double unite = EchelleDessin / n, echelle = RayonGlobe * p.Grs();
+    const double a = unite / echelle, b = (0.5 * unite - p.CentreX()) / echelle;
+    const double c = -unite / echelle, d = -(0.5 * unite - p.CentreY()) / echelle;
+    for (const bool quatre : {true, false}) {
+        SCOPED_TRACE(quatre ? "quatre par quatre" : "un par un");
+        SurfaceQt surface(n, n);
+        AttenuerQuatreParQuatre(quatre);
+        AttenuationOmbre attenuation(p, surface, o);
+        ASSERT_TRUE(attenuation.Active());
+        std::vector<std::pair<int, int>> rangees(n, {0, 0});
+        for (int j = 0; j < n; ++j) {
+            const double y = c * j + d, r2 = 1 - y * y;
+            if (!(r2 > 0)) continue;
+            int debut = 0;
+            while (debut < n && !(std::pow(a * debut + b, 2) < r2)) ++debut;
+            int fin = debut;
+            while (fin < n && std::pow(a * fin + b, 2) < r2) ++fin;
+            if (fin > debut) attenuation.Remplir(surface, j, debut, fin, couleur, y, r2, a, b);
+            rangees[static_cast<std::size_t>(j)] = {debut, fin};
+        }
+        AttenuerQuatreParQuatre(true);
+        const QImage image = surface.Image();
+        int fautes = 0, rouges = 0, partiels = 0;
+        for (int j = 0; j < n; ++j)
+            for (auto [i, fin] = rangees[static_cast<std::size_t>(j)]; i < fin; ++i) {
+                const std::optional<PositionGeographique> g =
+                    p.Inverser(p.DepuisSurface({(i + 0.5) * unite, (j + 0.5) * unite}));
+                ASSERT_TRUE(g.has_value());
+                const double f = FractionCachee(o, g->Latitude, g->LonOuest), k = 1 - f;
+                auto canal = [&](int v) {
+                    return std::clamp(static_cast<int>(std::lround(v * k)), 0, 255);
+                };
+                const Couleur attendue{canal(couleur.r), canal(couleur.g), canal(couleur.b)};
+                const Couleur lue = Lire(image, i, j);
+                if (!(attendue == lue) && ++fautes <= 5)
+                    ADD_FAILURE() << i << "," << j << " f " << f << ": " << lue.r << " " << lue.g
+                                  << " " << lue.b << " for " << attendue.r << " " << attendue.g
+                                  << " " << attendue.b;
+                partiels += f > 0 && f < 1;
+                rouges += lue.r > 0 && lue.r < 255; // where the red is below a byte's top
+            }
+        EXPECT_EQ(fautes, 0);
+        EXPECT_GT(partiels, 5000);
+        EXPECT_GT(rouges, 1000);
+    }
+}
+
 TEST(Ombre, AnnulaireSansPixelNoir) {
     const EclipseSolaire e = Le(2, 10, 2024);
     for (const double grs : {1.0, 8.0}) {
