@@ -47,16 +47,20 @@ std::string OctetsCalque(const ReglagesSurfaceQt& reglages, const AppelsPasse& a
     return octets;
 }
 
-// The rectangle that holds the pixels of some steps.
-QRect ZoneEtapes(std::span<const CalqueTraits::Etape> etapes, int largeurPixels) {
-    if (etapes.empty()) return {};
+// The rectangle that holds the pixels of `elements` in a picture `largeurPixels` wide, each at
+// the offset `pixel` gives.
+template <typename T, typename F>
+QRect ZonePixels(std::span<const T> elements, int largeurPixels, F pixel) {
+    if (elements.empty()) return {};
     const std::uint32_t largeur = static_cast<std::uint32_t>(largeurPixels);
-    std::uint32_t gauche = largeur, droite = 0, haut = etapes.front().Pixel / largeur, bas = haut;
-    for (const CalqueTraits::Etape& e : etapes) {
-        gauche = std::min(gauche, e.Pixel % largeur);
-        droite = std::max(droite, e.Pixel % largeur);
-        haut = std::min(haut, e.Pixel / largeur);
-        bas = std::max(bas, e.Pixel / largeur);
+    const std::uint32_t premier = pixel(elements.front());
+    std::uint32_t gauche = largeur, droite = 0, haut = premier / largeur, bas = haut;
+    for (const T& e : elements) {
+        const std::uint32_t n = pixel(e);
+        gauche = std::min(gauche, n % largeur);
+        droite = std::max(droite, n % largeur);
+        haut = std::min(haut, n / largeur);
+        bas = std::max(bas, n / largeur);
     }
     return QRect(QPoint(static_cast<int>(gauche), static_cast<int>(haut)),
                  QPoint(static_cast<int>(droite), static_cast<int>(bas)));
@@ -165,17 +169,8 @@ bool CalqueFixe::preparer(const AppelsPasse& appels) {
         if (change[n]) pixels_.push_back(static_cast<std::uint32_t>(n));
     if (pixels_.size() * nombreFonds > ValeursMax) return false;
     // The rectangle of the pixels changed.
-    zone_ = QRect();
-    if (!pixels_.empty()) {
-        const std::uint32_t largeur = static_cast<std::uint32_t>(r.LargeurPixels);
-        std::uint32_t gauche = largeur, droite = 0;
-        for (const std::uint32_t n : pixels_) {
-            gauche = std::min(gauche, n % largeur);
-            droite = std::max(droite, n % largeur);
-        }
-        zone_ = QRect(QPoint(static_cast<int>(gauche), static_cast<int>(pixels_.front() / largeur)),
-                      QPoint(static_cast<int>(droite), static_cast<int>(pixels_.back() / largeur)));
-    }
+    zone_ = ZonePixels(std::span<const std::uint32_t>(pixels_), r.LargeurPixels,
+                       [](std::uint32_t n) { return n; });
     // Runs of consecutive pixels.
     suites_.clear();
     for (std::size_t p = 0; p < pixels_.size(); ++p) {
@@ -367,7 +362,8 @@ bool CalqueTraits::preparer(const AppelsPasse& appels, SurfaceQt& cible) {
             etapes_.push_back(etapes[n].Lue);
         blocs_.push_back(
             {etapes_.size(),
-             ZoneEtapes(std::span(etapes_).subspan(debut, etapes_.size() - debut), largeur),
+             ZonePixels(std::span<const Etape>(etapes_).subspan(debut, etapes_.size() - debut),
+                        largeur, [](const Etape& e) { return e.Pixel; }),
              std::move(cles[b])});
     }
     // The steps against the pass on pictures of one colour each, whose channels take many

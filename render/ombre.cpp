@@ -17,6 +17,11 @@ namespace kalven {
 
 namespace {
 
+// |the fourth difference| of five values one step apart.
+double DifferenceQuatrieme(double a, double b, double c, double d, double e) {
+    return std::fabs(a - 4 * b + 6 * c - 4 * d + e);
+}
+
 constexpr double Aplatissement = 1 / 298.257;
 constexpr double E2 = Aplatissement * (2 - Aplatissement);
 constexpr Couleur Blanc{255, 255, 255};
@@ -318,8 +323,8 @@ const AttenuationOmbre::Noeud* AttenuationOmbre::LigneNoeuds(int rang) {
     for (std::size_t k = 0; k + 4 < colonnes; ++k) {
         const Noeud* q = ligne + k;
         auto d4 = [&](auto champ) {
-            return std::fabs(champ(q[0]) - 4 * champ(q[1]) + 6 * champ(q[2]) - 4 * champ(q[3]) +
-                             champ(q[4]));
+            return DifferenceQuatrieme(champ(q[0]), champ(q[1]), champ(q[2]), champ(q[3]),
+                                       champ(q[4]));
         };
         ligne[k].dxF = d4([](const Noeud& n) { return n.f; });
         ligne[k].dxEcart = d4([](const Noeud& n) { return n.ecart; });
@@ -349,8 +354,8 @@ const AttenuationOmbre::Cellule* AttenuationOmbre::LigneCellules(int rang) {
         for (int l = 0; l < 4; ++l) col.quatre |= 1u << lignes[l][k].zone;
         col.cinq = col.quatre | 1u << lignes[4][k].zone;
         auto d4 = [&](auto champ) {
-            return std::fabs(champ(lignes[0][k]) - 4 * champ(lignes[1][k]) + 6 * champ(lignes[2][k]) -
-                             4 * champ(lignes[3][k]) + champ(lignes[4][k]));
+            return DifferenceQuatrieme(champ(lignes[0][k]), champ(lignes[1][k]), champ(lignes[2][k]),
+                                       champ(lignes[3][k]), champ(lignes[4][k]));
         };
         col.dyF = d4([](const Noeud& n) { return n.f; });
         col.dyEcart = d4([](const Noeud& n) { return n.ecart; });
